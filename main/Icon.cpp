@@ -1,0 +1,30 @@
+#include "Icon.h"
+
+#include "Palette.h"
+
+#include <QFont>
+#include <QPainter>
+
+namespace suminosuke {
+
+QImage drawIcon(int size)
+{
+    QImage image(size, size, QImage::Format_ARGB32);
+    image.fill(paletteColour(7));
+    QPainter painter(&image);
+    const int edge = std::max(1, size / 16);
+    painter.fillRect(0, 0, size, edge, paletteColour(15));
+    painter.fillRect(0, 0, edge, size, paletteColour(15));
+    painter.fillRect(0, size - edge, size, edge, paletteColour(0));
+    painter.fillRect(size - edge, 0, edge, size, paletteColour(0));
+
+    QFont font(QStringLiteral("ＭＳ ゴシック"));
+    font.setPixelSize(size - 4 * edge);
+    font.setBold(true);
+    painter.setFont(font);
+    painter.setPen(paletteColour(0));
+    painter.drawText(QRect(edge, edge, size - 2 * edge, size - 2 * edge), Qt::AlignCenter, QStringLiteral("墨"));
+    return image;
+}
+
+} // namespace suminosuke

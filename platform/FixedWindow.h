@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QMainWindow>
+
+namespace suminosuke {
+
+// A top-level window with a fixed design layout: a client area of a given
+// size in twips (below the menu bar, if the window has one) whose controls
+// sit at fixed places. The frame stays sizable, but resizing moves nothing:
+// controls are placed absolutely, never by a layout.
+class FixedWindow : public QMainWindow {
+    Q_OBJECT
+public:
+    FixedWindow(const QString& caption, int clientWidthTwips, int clientHeightTwips);
+
+    // The widget whose top-left corner is the origin of the design coordinates.
+    QWidget* clientArea() const { return clientArea_; }
+
+    // Sizes the window to its client area (plus the menu bar) and puts the
+    // client area's top-left corner at the given screen position in twips.
+    // Call after the menu bar, if any, is built.
+    void placeClientArea(int leftTwips, int topTwips);
+
+private:
+    QWidget* clientArea_;
+    int clientWidthTwips_;
+    int clientHeightTwips_;
+};
+
+} // namespace suminosuke

@@ -1,0 +1,19 @@
+#include "MessageBox.h"
+
+#include <QMessageBox>
+
+namespace suminosuke {
+
+int QtMessageBox::show(QWidget* parent, const QString& text, const QString& title, int type)
+{
+    QMessageBox box(QMessageBox::NoIcon, title, text, QMessageBox::Ok, parent);
+    if (type == MessageBoxOkCancel) {
+        box.addButton(QMessageBox::Cancel);
+        box.setEscapeButton(QMessageBox::Cancel);
+    }
+    box.setDefaultButton(QMessageBox::Ok);
+    box.setWindowModality(Qt::ApplicationModal);
+    return box.exec() == QMessageBox::Ok ? AnswerOk : AnswerCancel;
+}
+
+} // namespace suminosuke

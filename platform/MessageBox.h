@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QString>
+
+class QWidget;
+
+namespace suminosuke {
+
+// Message box types and answers, as the program's callers use them.
+enum MessageBoxType { MessageBoxOk = 0, MessageBoxOkCancel = 1 };
+enum MessageBoxAnswer { AnswerOk = 1, AnswerCancel = 2 };
+
+// An application-modal message box: text, title, type; returns the answer.
+// Tests give windows their own implementation to answer it.
+class MessageBoxService {
+public:
+    virtual ~MessageBoxService() = default;
+    virtual int show(QWidget* parent, const QString& text, const QString& title, int type) = 0;
+};
+
+// The real message box: no icon, OK the default button, Esc answers Cancel.
+class QtMessageBox : public MessageBoxService {
+public:
+    int show(QWidget* parent, const QString& text, const QString& title, int type) override;
+};
+
+} // namespace suminosuke

@@ -1,0 +1,11 @@
+#pragma once
+
+#include <QColor>
+
+namespace suminosuke {
+
+// A colour of the standard CGA/EGA 16-colour palette; an index outside 0-15
+// gives black.
+QColor paletteColour(int index);
+
+} // namespace suminosuke

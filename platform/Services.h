@@ -1,0 +1,17 @@
+#pragma once
+
+namespace suminosuke {
+
+class Clock;
+class MessageBoxService;
+class SoundService;
+
+// What the windows need of the platform besides Qt's widgets. The program
+// passes the real ones; tests pass their own.
+struct Services {
+    SoundService& sound;
+    MessageBoxService& messageBox;
+    Clock& clock;
+};
+
+} // namespace suminosuke

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+namespace suminosuke {
+
+constexpr int MaxStrokeRecords = 1000;
+constexpr int MaxCaptionRecords = 20;
+constexpr int EndMark = 99999;
+
+// One record of a stroke file, converted to twips of the drawing board
+// (before the renderer's board offset).
+struct StrokeRecord {
+    float X1 = 0, Y1 = 0, X2 = 0, Y2 = 0;
+    float Shape = 0, Spare = 0, Radius = 0, Colour = 0, Filled = 0, Aspect = 0;
+};
+
+struct CaptionRecord {
+    std::int32_t First = 0, Second = 0, Colour = 0;
+    std::string Text;
+};
+
+// The stroke table and the caption table. Slots are numbered from 1, as the
+// file format counts them. No load clears them: a load overwrites only the
+// slots it reads.
+struct StrokeTables {
+    std::array<StrokeRecord, MaxStrokeRecords> strokes{};
+    std::array<CaptionRecord, MaxCaptionRecords> captions{};
+
+    StrokeRecord& stroke(int slot) { return strokes.at(std::size_t(slot - 1)); }
+    const StrokeRecord& stroke(int slot) const { return strokes.at(std::size_t(slot - 1)); }
+    CaptionRecord& caption(int slot) { return captions.at(std::size_t(slot - 1)); }
+    const CaptionRecord& caption(int slot) const { return captions.at(std::size_t(slot - 1)); }
+};
+
+} // namespace suminosuke
