@@ -1,0 +1,1 @@
+# Install rules, the launcher and the Debian package: filled in by the install work.
