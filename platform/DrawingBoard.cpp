@@ -3,135 +3,237 @@
 #include "Palette.h"
 #include "Twips.h"
 
-#include <QPainter>
-#include <QPainterPath>
 #include <QPaintEvent>
+#include <QPainterPath>
+#include <QPen>
 
 #include <cmath>
+#include <initializer_list>
 
 namespace suminosuke {
 
-DrawingBoard::DrawingBoard(QWidget* parent) : QFrame(parent), fill_(Qt::black)
+namespace {
+
+constexpr double Pi = 3.14159265358979323846;
+constexpr double DegreesPerRadian = 180.0 / Pi;
+// Lines and outlines are one device-independent pixel wide.
+constexpr double PenWidth = 1.0;
+
+// Outlines of circles are drawn in the board's foreground colour, which
+// nothing changes: black.
+QColor foreground() { return paletteColour(0); }
+
+
+bool allFinite(std::initializer_list<double> values)
+{
+    for (double value : values)
+        if (!std::isfinite(value))
+            return false;
+    return true;
+}
+
+// Qt places an arc's ends by the ellipse's parameter angle; the board's
+// angles are directions seen from the centre. The two agree on a circle.
+double parameterDegrees(double direction, double rx, double ry)
+{
+    return std::atan2(rx * std::sin(direction), ry * std::cos(direction)) * DegreesPerRadian;
+}
+
+} // namespace
+
+DrawingBoard::DrawingBoard(QWidget* parent)
+    : QFrame(parent), outlinePen_(foreground(), PenWidth), fill_(foreground()), fillBrush_(fill_)
 {
     setFrameStyle(QFrame::Box | QFrame::Plain);
     setLineWidth(1);
     setFocusPolicy(Qt::TabFocus);
-    background_ = palette().color(QPalette::Window);
+}
+
+const QImage& DrawingBoard::picture() const
+{
+    endPainting();
+    return picture_;
+}
+
+void DrawingBoard::endPainting() const
+{
+    if (painter_.isActive())
+        painter_.end();
 }
 
 void DrawingBoard::ensurePicture()
 {
     const qreal ratio = devicePixelRatioF();
-    const QSize size = (contentsRect().size() * ratio);
-    if (picture_.size() == size && picture_.devicePixelRatio() == ratio)
+    const QSize size = contentsRect().size() * ratio;
+    if (!picture_.isNull() && picture_.size() == size && picture_.devicePixelRatio() == ratio)
         return;
+    endPainting();
+    if (!background_.isValid())
+        background_ = palette().color(backgroundRole());
     QImage fresh(size, QImage::Format_ARGB32_Premultiplied);
     fresh.setDevicePixelRatio(ratio);
     fresh.fill(background_);
     if (!picture_.isNull()) {
-        QPainter painter(&fresh);
-        painter.drawImage(QPointF(0, 0), picture_);
+        QPainter copier(&fresh);
+        copier.drawImage(QPointF(0, 0), picture_);
     }
-    picture_ = fresh;
+    picture_ = std::move(fresh);
 }
 
-QPointF DrawingBoard::toPixels(double x, double y) const
+QPainter& DrawingBoard::imagePainter()
 {
-    return QPointF(x / TwipsPerPixel, y / TwipsPerPixel);
+    if (!painter_.isActive()) {
+        ensurePicture();
+        painter_.begin(&picture_);
+        painter_.setRenderHint(QPainter::Antialiasing);
+        // Drawing in device pixels, without a scaling transform, keeps Qt on
+        // its fast path for small antialiased discs at any pixel ratio.
+        ratio_ = picture_.devicePixelRatio();
+        painter_.setWorldTransform(QTransform::fromScale(1 / ratio_, 1 / ratio_));
+        outlinePen_.setWidthF(PenWidth * ratio_);
+    }
+    return painter_;
 }
 
-void DrawingBoard::showArea(const QRectF& pixels)
+QPointF DrawingBoard::toDevice(double x, double y) const
 {
-    update(pixels.toAlignedRect().adjusted(-2, -2, 2, 2).translated(contentsRect().topLeft()));
+    return QPointF((x / TwipsPerPixel + 0.5) * ratio_, (y / TwipsPerPixel + 0.5) * ratio_);
+}
+
+double DrawingBoard::toDevice(double length) const { return length / TwipsPerPixel * ratio_; }
+
+void DrawingBoard::markChanged(const QRectF& devicePixels)
+{
+    const qreal ratio = picture_.devicePixelRatio();
+    const QRectF pixels(devicePixels.topLeft() / ratio, devicePixels.size() / ratio);
+    const QRectF inside = pixels.adjusted(-1, -1, 1, 1) & QRectF(QPointF(0, 0), QSizeF(contentsRect().size()));
+    if (inside.isEmpty())
+        return;
+    changed_ |= inside.toAlignedRect();
+    if (showPending_)
+        return;
+    showPending_ = true;
+    QMetaObject::invokeMethod(this, &DrawingBoard::showChanges, Qt::QueuedConnection);
+}
+
+void DrawingBoard::showChanges()
+{
+    showPending_ = false;
+    update(changed_.translated(contentsRect().topLeft()));
+    changed_ = QRect();
 }
 
 void DrawingBoard::setBackColour(int colour)
 {
-    ensurePicture();
     background_ = paletteColour(colour);
+    ensurePicture();
+    endPainting();
     picture_.fill(background_);
-    update();
+    markChanged(QRectF(QPointF(0, 0), QSizeF(picture_.size())));
 }
 
-void DrawingBoard::setFillColour(int colour) { fill_ = paletteColour(colour); }
+void DrawingBoard::setFillColour(int colour)
+{
+    fill_ = paletteColour(colour);
+    fillBrush_ = QBrush(fill_);
+}
 
 void DrawingBoard::setFillSolid() { fillSolid_ = true; }
 
 void DrawingBoard::drawLine(double x1, double y1, double x2, double y2, int colour)
 {
-    ensurePicture();
-    QPainter painter(&picture_);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(paletteColour(colour), 1.0));
-    const QLineF line(toPixels(x1, y1), toPixels(x2, y2));
+    if (!allFinite({x1, y1, x2, y2}))
+        return;
+    QPainter& painter = imagePainter();
+    const QLineF line(toDevice(x1, y1), toDevice(x2, y2));
+    painter.setPen(QPen(paletteColour(colour), PenWidth * ratio_));
     painter.drawLine(line);
-    showArea(QRectF(line.p1(), line.p2()).normalized());
+    markChanged(QRectF(line.p1(), line.p2()).normalized());
 }
 
 void DrawingBoard::drawCircle(double x, double y, double radius)
 {
-    ensurePicture();
-    QPainter painter(&picture_);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(Qt::black, 1.0));
-    painter.setBrush(fillSolid_ ? QBrush(fill_) : QBrush(Qt::NoBrush));
-    const double r = radius / TwipsPerPixel;
-    const QRectF box(toPixels(x, y) - QPointF(r, r), QSizeF(2 * r, 2 * r));
-    painter.drawEllipse(box);
-    showArea(box);
+    if (!allFinite({x, y, radius}) || radius <= 0)
+        return;
+    QPainter& painter = imagePainter();
+    const QPointF centre = toDevice(x, y);
+    const double r = toDevice(radius);
+    if (fillSolid_ && fill_ == foreground()) {
+        // A dot: outline and filling have one colour, so a single disc out to
+        // the outline's outer edge gives the same pixels for half the work.
+        const double outer = r + PenWidth * ratio_ / 2;
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(fillBrush_);
+        painter.drawEllipse(centre, outer, outer);
+    } else {
+        painter.setPen(outlinePen_);
+        painter.setBrush(fillSolid_ ? fillBrush_ : QBrush(Qt::NoBrush));
+        painter.drawEllipse(centre, r, r);
+    }
+    markChanged(QRectF(centre.x() - r, centre.y() - r, 2 * r, 2 * r));
 }
 
 void DrawingBoard::drawArc(double x, double y, double radius, int colour, double startAngle, double endAngle,
                            double aspect)
 {
-    ensurePicture();
-    const double rx = (aspect < 1 ? radius : radius / aspect) / TwipsPerPixel;
-    const double ry = (aspect < 1 ? radius * aspect : radius) / TwipsPerPixel;
-    const QPointF centre = toPixels(x, y);
-    const QRectF box(centre - QPointF(rx, ry), QSizeF(2 * rx, 2 * ry));
+    if (!allFinite({x, y, radius, startAngle, endAngle, aspect}) || radius <= 0 || aspect == 0)
+        return;
+    aspect = std::fabs(aspect);
+    QPainter& painter = imagePainter();
+    const double rx = toDevice(aspect < 1 ? radius : radius / aspect);
+    const double ry = toDevice(aspect < 1 ? radius * aspect : radius);
+    const QPointF centre = toDevice(x, y);
+    const QRectF box(centre.x() - rx, centre.y() - ry, 2 * rx, 2 * ry);
 
-    const double start = std::fabs(startAngle);
-    double span = std::fabs(endAngle) - start;
-    if (span < 0)
-        span += 2 * M_PI;
-    const double degrees = 180.0 / M_PI;
-
-    QPainterPath path;
-    path.arcMoveTo(box, start * degrees);
-    path.arcTo(box, start * degrees, span * degrees);
     const bool lineToStart = startAngle < 0;
     const bool lineToEnd = endAngle < 0;
-    if (lineToEnd)
-        path.lineTo(centre);
-    if (lineToStart) {
-        if (!lineToEnd)
-            path.moveTo(centre);
-        QPainterPath start_;
-        start_.arcMoveTo(box, start * degrees);
-        path.lineTo(start_.currentPosition());
+    const double start = parameterDegrees(std::fabs(startAngle), rx, ry);
+    // Counter-clockwise from start to end; equal ends make the whole ellipse.
+    double span = std::fmod(parameterDegrees(std::fabs(endAngle), rx, ry) - start + 720.0, 360.0);
+    if (span <= 0)
+        span += 360.0;
+
+    QPainterPath path;
+    if (lineToStart)
+        path.moveTo(centre); // arcTo joins the current point to the arc's start
+    else
+        path.arcMoveTo(box, start);
+    path.arcTo(box, start, span);
+    if (lineToEnd) {
+        if (lineToStart)
+            path.closeSubpath();
+        else
+            path.lineTo(centre);
     }
 
-    QPainter painter(&picture_);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(paletteColour(colour), 1.0));
-    painter.setBrush(lineToStart && lineToEnd && fillSolid_ ? QBrush(fill_) : QBrush(Qt::NoBrush));
+    painter.setPen(QPen(paletteColour(colour), PenWidth * ratio_));
+    painter.setBrush(lineToStart && lineToEnd && fillSolid_ ? fillBrush_ : QBrush(Qt::NoBrush));
     painter.drawPath(path);
-    showArea(box);
+    markChanged(box);
 }
 
 void DrawingBoard::paintEvent(QPaintEvent* event)
 {
     QFrame::paintEvent(event);
+    if (picture_.isNull())
+        return;
     ensurePicture();
+    endPainting();
+    const QRect area = contentsRect();
+    const QRect target = event->rect() & area;
+    if (target.isEmpty())
+        return;
+    const qreal ratio = picture_.devicePixelRatio();
+    const QRectF source(QPointF(target.topLeft() - area.topLeft()) * ratio, QSizeF(target.size()) * ratio);
     QPainter painter(this);
-    painter.setClipRect(contentsRect());
-    painter.drawImage(contentsRect().topLeft(), picture_);
+    painter.drawImage(QRectF(target), picture_, source);
 }
 
 void DrawingBoard::resizeEvent(QResizeEvent* event)
 {
     QFrame::resizeEvent(event);
-    ensurePicture();
+    if (!picture_.isNull())
+        ensurePicture();
 }
 
 } // namespace suminosuke

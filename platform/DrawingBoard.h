@@ -2,8 +2,13 @@
 
 #include "Surface.h"
 
+#include <QBrush>
+#include <QColor>
 #include <QFrame>
 #include <QImage>
+#include <QPainter>
+#include <QPen>
+#include <QRect>
 
 namespace suminosuke {
 
@@ -11,6 +16,14 @@ namespace suminosuke {
 // its picture in a backing image at the screen's device pixel ratio, so a
 // part that another window covered comes back with the drawing on it.
 // Until the first drawing it shows the window's default background.
+//
+// A twip point (x, y) lies at (x / 15 + 0.5, y / 15 + 0.5) device-independent
+// pixels from the drawing area's corner: whole multiples of 15 twips fall on
+// pixel centres, so a one-pixel line along them is sharp.
+//
+// The renderer draws thousands of small dots per kanji, so a drawing call only
+// paints into the image; the widget is told once per event-loop turn which
+// area changed.
 class DrawingBoard : public QFrame, public Surface {
     Q_OBJECT
 public:
@@ -24,22 +37,36 @@ public:
     void drawArc(double x, double y, double radius, int colour, double startAngle, double endAngle,
                  double aspect) override;
 
-    // The picture as it stands, in device pixels.
-    const QImage& picture() const { return picture_; }
+    // The picture as it stands, in device pixels; null until the first drawing.
+    const QImage& picture() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // Begins painting on the picture when needed; coordinates are then in
+    // device pixels.
+    QPainter& imagePainter();
+    QPointF toDevice(double x, double y) const;
+    double toDevice(double length) const;
+    void endPainting() const;
     void ensurePicture();
-    QPointF toPixels(double x, double y) const;
-    void showArea(const QRectF& pixels);
+    void markChanged(const QRectF& devicePixels);
+    void showChanges();
 
     QImage picture_;
+    // Stays open on picture_ between drawing calls; ended before anything
+    // else reads or replaces the image.
+    mutable QPainter painter_;
+    qreal ratio_ = 1;
+    QPen outlinePen_;
     QColor background_;
     QColor fill_;
+    QBrush fillBrush_;
     bool fillSolid_ = false;
+    QRect changed_;
+    bool showPending_ = false;
 };
 
 } // namespace suminosuke

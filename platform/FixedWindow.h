@@ -2,6 +2,9 @@
 
 #include <QMainWindow>
 
+class QLabel;
+class QPushButton;
+
 namespace suminosuke {
 
 // A top-level window with a fixed design layout: a client area of a given
@@ -20,6 +23,11 @@ public:
     // client area's top-left corner at the given screen position in twips.
     // Call after the menu bar, if any, is built.
     void placeClientArea(int leftTwips, int topTwips);
+
+    // A label (left-aligned from the top, wrapping at its width) or a push
+    // button in the client area, named and placed at its design geometry.
+    QLabel* addLabel(const QString& name, const QString& caption, int left, int top, int width, int height);
+    QPushButton* addButton(const QString& name, const QString& caption, int left, int top, int width, int height);
 
 private:
     QWidget* clientArea_;

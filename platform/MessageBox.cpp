@@ -7,6 +7,8 @@ namespace suminosuke {
 int QtMessageBox::show(QWidget* parent, const QString& text, const QString& title, int type)
 {
     QMessageBox box(QMessageBox::NoIcon, title, text, QMessageBox::Ok, parent);
+    // Messages name files; a name must show as written, never as markup.
+    box.setTextFormat(Qt::PlainText);
     if (type == MessageBoxOkCancel) {
         box.addButton(QMessageBox::Cancel);
         box.setEscapeButton(QMessageBox::Cancel);

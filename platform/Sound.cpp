@@ -1,6 +1,7 @@
 #include "Sound.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QSoundEffect>
 #include <QUrl>
 
@@ -13,7 +14,11 @@ QtSound::~QtSound() = default;
 void QtSound::play(const QString& fileName)
 {
     effect_->stop();
-    effect_->setSource(QUrl::fromLocalFile(QDir::current().absoluteFilePath(fileName)));
+    const QFileInfo file(QDir::current().absoluteFilePath(fileName));
+    // A missing file plays nothing; asking Qt for it would only log a warning.
+    if (!file.isFile())
+        return;
+    effect_->setSource(QUrl::fromLocalFile(file.absoluteFilePath()));
     effect_->play();
 }
 

@@ -20,8 +20,11 @@ public:
     // the fill style is solid.
     virtual void drawCircle(double x, double y, double radius) = 0;
     // An elliptic arc: angles in radians counter-clockwise on screen from
-    // 3 o'clock; a negative angle counts by its absolute value and adds a
-    // radius line to that end. aspect = vertical / horizontal radius; radius is
+    // 3 o'clock, as directions seen from the centre; the arc runs
+    // counter-clockwise from start to end, and equal angles make the whole
+    // ellipse. A negative angle counts by its absolute value and adds a radius
+    // line to that end; with both the arc closes into a pie, filled when the
+    // fill style is solid. aspect = vertical / horizontal radius; radius is
     // the horizontal radius when aspect < 1, the vertical one otherwise.
     virtual void drawArc(double x, double y, double radius, int colour,
                          double startAngle, double endAngle, double aspect) = 0;

@@ -1,0 +1,418 @@
+// The drawing board: its empty state, the wipe, lines, circles and arcs as
+// pixels, the fill it keeps between calls, clipping at its border, and the
+// picture coming back whenever the widget is painted. Runs at the screen's
+// device pixel ratio; the test list runs it once more at ratio 2.
+
+#include "DrawingBoard.h"
+#include "Twips.h"
+
+#include <QBackingStore>
+#include <QPainter>
+#include <QTest>
+#include <qpa/qplatformbackingstore.h>
+
+#include <cmath>
+#include <memory>
+
+using namespace suminosuke;
+
+namespace {
+
+constexpr double Pi = 3.14159265358979323846;
+constexpr QRgb White = 0xFFFFFF;
+constexpr QRgb DarkGrey = 0x555555;
+constexpr QRgb LightRed = 0xFF5555;
+constexpr QRgb Black = 0x000000;
+// A pixel whose device pixels differ (an antialiased edge).
+constexpr QRgb Mixed = 0xFFFFFFFF;
+
+// The centre of the board's drawing area: 960 twips, a pixel centre.
+constexpr double Centre = 960;
+constexpr double CentrePixel = 64.5;
+
+// A board at its design size, shown in a window of its own.
+struct Fixture {
+    QWidget window;
+    DrawingBoard* board;
+
+    Fixture() : board(new DrawingBoard(&window))
+    {
+        window.resize(200, 200);
+        placeTwips(board, 300, 300, 1935, 1935);
+        window.show();
+    }
+};
+
+// The colour of the drawing area's pixel (x, y), when all its device pixels
+// agree.
+QRgb solid(const DrawingBoard& board, int x, int y)
+{
+    const QImage& picture = board.picture();
+    const int ratio = int(picture.devicePixelRatio());
+    const QRgb first = picture.pixel(x * ratio, y * ratio) & 0xFFFFFF;
+    for (int dy = 0; dy < ratio; ++dy)
+        for (int dx = 0; dx < ratio; ++dx)
+            if ((picture.pixel(x * ratio + dx, y * ratio + dy) & 0xFFFFFF) != first)
+                return Mixed;
+    return first;
+}
+
+// The device pixels within a pixel of the point (dx, dy), in pixels from the
+// centre of the drawing area.
+template <typename Visit>
+void around(const DrawingBoard& board, double dx, double dy, Visit visit)
+{
+    const QImage& picture = board.picture();
+    const double ratio = picture.devicePixelRatio();
+    const int x = int(std::floor((CentrePixel + dx) * ratio));
+    const int y = int(std::floor((CentrePixel + dy) * ratio));
+    const int reach = int(ratio);
+    for (int py = y - reach; py <= y + reach; ++py)
+        for (int px = x - reach; px <= x + reach; ++px)
+            visit(QColor(picture.pixel(px, py)));
+}
+
+bool reddish(const DrawingBoard& board, double dx, double dy)
+{
+    bool found = false;
+    around(board, dx, dy, [&](QColor c) { found = found || (c.red() > 200 && c.red() - c.green() > 60); });
+    return found;
+}
+
+bool white(const DrawingBoard& board, double dx, double dy)
+{
+    bool all = true;
+    around(board, dx, dy, [&](QColor c) { all = all && (c.rgb() & 0xFFFFFF) == White; });
+    return all;
+}
+
+// The drawing area of a rendering of the whole board widget.
+QImage drawingArea(const QImage& widgetImage, const DrawingBoard& board)
+{
+    const int ratio = int(board.picture().devicePixelRatio());
+    const QRect area = board.contentsRect();
+    return widgetImage.copy(QRect(area.topLeft() * ratio, area.size() * ratio)).convertToFormat(QImage::Format_RGB32);
+}
+
+QImage pictureRgb(const DrawingBoard& board) { return board.picture().convertToFormat(QImage::Format_RGB32); }
+
+// Something of everything: guide line, dots, a disc and a pie.
+void drawSample(DrawingBoard& board)
+{
+    board.setBackColour(15);
+    board.drawLine(0, 960, 1932, 960, 8);
+    board.setFillColour(0);
+    board.setFillSolid();
+    for (int i = 0; i < 200; ++i)
+        board.drawCircle(300 + 4 * i, 200 + 2.5 * i, 50);
+    board.setFillColour(12);
+    board.drawCircle(1500, 400, 70);
+    board.drawArc(600, 1400, 300, 12, -0.5, -2.5, 1);
+}
+
+} // namespace
+
+class DrawingBoardTest : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+
+    void showsTheDefaultBackgroundUntilTheFirstDrawing();
+    void backColourWipesTheWholeArea();
+    void linesOnWholePixelsAreSharp();
+    void circleOutlineAndFill_data();
+    void circleOutlineAndFill();
+    void dotsAreSolidDiscs();
+    void arcs_data();
+    void arcs();
+    void pieIsFilledOnlyOnceTheFillIsSolid();
+    void fillColourAndStylePersist();
+    void drawingStopsAtTheBorder();
+    void unreasonableNumbersDrawNothing();
+    void drawingReachesTheScreenWithinTwoTurns();
+    void repaintBringsThePictureBack();
+    void partialRepaintPaintsThatPart();
+
+private:
+    std::unique_ptr<Fixture> fixture_;
+    DrawingBoard& board() { return *fixture_->board; }
+};
+
+void DrawingBoardTest::init()
+{
+    fixture_ = std::make_unique<Fixture>();
+    QVERIFY(QTest::qWaitForWindowExposed(&fixture_->window));
+}
+
+void DrawingBoardTest::cleanup() { fixture_.reset(); }
+
+void DrawingBoardTest::showsTheDefaultBackgroundUntilTheFirstDrawing()
+{
+    QVERIFY(board().picture().isNull());
+    const QImage shown = fixture_->window.grab().toImage();
+    const int ratio = int(board().devicePixelRatioF());
+    const QPoint middle = board().geometry().center() * ratio;
+    QCOMPARE(QColor(shown.pixel(middle)), fixture_->window.palette().color(QPalette::Window));
+}
+
+void DrawingBoardTest::backColourWipesTheWholeArea()
+{
+    board().setBackColour(12);
+    board().drawLine(0, 0, 1900, 1900, 0);
+    board().setBackColour(15);
+
+    const QImage picture = pictureRgb(board());
+    QCOMPARE(picture.size(), QSize(127, 127) * board().devicePixelRatioF());
+    QCOMPARE(picture.devicePixelRatio(), board().devicePixelRatioF());
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            QCOMPARE(picture.pixel(x, y) & 0xFFFFFF, White);
+}
+
+void DrawingBoardTest::linesOnWholePixelsAreSharp()
+{
+    board().setBackColour(15);
+    board().drawLine(0, 960, 1932, 960, 8);
+    board().drawLine(1500, 0, 1500, 1882, 12);
+    for (int x = 0; x < 127; ++x) {
+        if (x == 100)
+            continue;
+        QCOMPARE(solid(board(), x, 63), White);
+        QCOMPARE(solid(board(), x, 64), DarkGrey);
+        QCOMPARE(solid(board(), x, 65), White);
+    }
+    for (int y = 0; y < 125; ++y) {
+        if (y == 64)
+            continue;
+        QCOMPARE(solid(board(), 99, y), White);
+        QCOMPARE(solid(board(), 100, y), LightRed);
+        QCOMPARE(solid(board(), 101, y), White);
+    }
+}
+
+void DrawingBoardTest::circleOutlineAndFill_data()
+{
+    QTest::addColumn<int>("fillColour");
+    QTest::addColumn<bool>("fillSolid");
+    QTest::addColumn<QRgb>("inside");
+    QTest::newRow("transparent") << 12 << false << White;
+    QTest::newRow("solid light red") << 12 << true << LightRed;
+    QTest::newRow("solid black") << 0 << true << Black;
+}
+
+void DrawingBoardTest::circleOutlineAndFill()
+{
+    QFETCH(int, fillColour);
+    QFETCH(bool, fillSolid);
+    QFETCH(QRgb, inside);
+    board().setBackColour(15);
+    board().setFillColour(fillColour);
+    if (fillSolid)
+        board().setFillSolid();
+    board().drawCircle(Centre, Centre, 600);
+
+    QCOMPARE(solid(board(), 64, 64), inside);
+    QCOMPARE(solid(board(), 64 + 30, 64), inside);
+    // The outline is black whatever the fill, one pixel wide on the radius.
+    for (const QPoint edge : {QPoint(40, 0), QPoint(-40, 0), QPoint(0, 40), QPoint(0, -40)}) {
+        const QColor c = board().picture().pixel(QPoint(64 + edge.x(), 64 + edge.y()) * board().devicePixelRatioF());
+        QVERIFY2(c.red() < 100 && c.green() < 100, qPrintable(c.name()));
+    }
+    QCOMPARE(solid(board(), 64 + 42, 64), White);
+}
+
+void DrawingBoardTest::dotsAreSolidDiscs()
+{
+    board().setBackColour(15);
+    board().setFillColour(0);
+    board().setFillSolid();
+    board().drawCircle(Centre, Centre, 50);
+    // Radius 50 twips and the outline's half pixel: 3.8 pixels.
+    for (int d = -3; d <= 3; ++d) {
+        QCOMPARE(solid(board(), 64 + d, 64), Black);
+        QCOMPARE(solid(board(), 64, 64 + d), Black);
+    }
+    QCOMPARE(solid(board(), 64 + 5, 64), White);
+    QCOMPARE(solid(board(), 64 - 5, 64), White);
+    QCOMPARE(solid(board(), 64 + 4, 64 + 4), White);
+}
+
+using Points = QList<QPointF>;
+
+void DrawingBoardTest::arcs_data()
+{
+    // Points in pixels from the centre, y growing downwards; radius 900 twips
+    // is 60 pixels.
+    QTest::addColumn<double>("start");
+    QTest::addColumn<double>("end");
+    QTest::addColumn<double>("aspect");
+    QTest::addColumn<Points>("drawn");
+    QTest::addColumn<Points>("blank");
+    const double d = 60 / std::sqrt(2.0);
+    QTest::newRow("quarter from 3 to 12 o'clock")
+        << 0.0 << Pi / 2 << 1.0 << Points{{d, -d}, {60, 0}, {0, -60}} << Points{{-d, -d}, {-d, d}, {d, d}, {30, 0}};
+    QTest::newRow("past 3 o'clock") << 3 * Pi / 2 << Pi / 2 << 1.0 << Points{{60, 0}, {d, d}, {d, -d}}
+                                    << Points{{-60, 0}, {-d, d}};
+    QTest::newRow("negative start adds its radius")
+        << -Pi / 2 << Pi << 1.0 << Points{{-d, -d}, {0, -30}} << Points{{-30, 0}, {30, 0}, {d, d}};
+    QTest::newRow("negative end adds its radius")
+        << Pi / 2 << -Pi << 1.0 << Points{{-d, -d}, {-30, 0}} << Points{{0, -30}, {0, 30}};
+    QTest::newRow("both negative close a pie")
+        << -Pi / 2 << -Pi << 1.0 << Points{{-d, -d}, {0, -30}, {-30, 0}} << Points{{-20, -20}, {d, d}};
+    QTest::newRow("equal ends make the whole circle")
+        << 1.0 << 1.0 << 1.0 << Points{{60, 0}, {0, -60}, {-60, 0}, {0, 60}} << Points{{0, 0}};
+    QTest::newRow("aspect below 1: radius is horizontal")
+        << 0.0 << 2 * Pi << 0.5 << Points{{60, 0}, {-60, 0}, {0, -30}, {0, 30}} << Points{{0, -60}, {0, -45}};
+    QTest::newRow("aspect above 1: radius is vertical")
+        << 0.0 << 2 * Pi << 2.0 << Points{{0, -60}, {0, 60}, {30, 0}, {-30, 0}} << Points{{60, 0}, {45, 0}};
+    // The radius to 45 degrees runs along the diagonal, also on an ellipse.
+    QTest::newRow("angles are directions on an ellipse")
+        << 0.0 << -Pi / 4 << 0.5 << Points{{12, -12}, {20, -20}} << Points{{24, -12}, {0, -30}};
+}
+
+void DrawingBoardTest::arcs()
+{
+    QFETCH(double, start);
+    QFETCH(double, end);
+    QFETCH(double, aspect);
+    QFETCH(Points, drawn);
+    QFETCH(Points, blank);
+    board().setBackColour(15);
+    board().drawArc(Centre, Centre, 900, 12, start, end, aspect);
+    for (const QPointF& p : drawn)
+        QVERIFY2(reddish(board(), p.x(), p.y()), qPrintable(QStringLiteral("not drawn at %1, %2").arg(p.x()).arg(p.y())));
+    for (const QPointF& p : blank)
+        QVERIFY2(white(board(), p.x(), p.y()), qPrintable(QStringLiteral("drawn at %1, %2").arg(p.x()).arg(p.y())));
+}
+
+void DrawingBoardTest::pieIsFilledOnlyOnceTheFillIsSolid()
+{
+    board().setBackColour(15);
+    board().setFillColour(12);
+    board().drawArc(Centre, Centre, 900, 12, -Pi / 2, -Pi, 1);
+    QCOMPARE(solid(board(), 64 - 20, 64 - 20), White);
+
+    board().setFillSolid();
+    board().drawArc(Centre, Centre, 900, 12, -Pi / 2, -Pi, 1);
+    QCOMPARE(solid(board(), 64 - 20, 64 - 20), LightRed);
+    QCOMPARE(solid(board(), 64 + 20, 64 + 20), White);
+
+    // An arc with one radius is not closed and stays unfilled.
+    board().drawArc(Centre, Centre, 900, 12, -Pi / 6, Pi / 2, 1);
+    board().drawArc(Centre, Centre, 900, 12, Pi / 6, -Pi / 2, 1);
+    QCOMPARE(solid(board(), 64 + 15, 64 - 25), White);
+}
+
+void DrawingBoardTest::fillColourAndStylePersist()
+{
+    board().setBackColour(15);
+    board().setFillColour(12);
+    board().drawCircle(480, 480, 150);
+    QCOMPARE(solid(board(), 32, 32), White);
+
+    board().setFillSolid();
+    board().drawLine(0, 0, 1900, 0, 8);
+    board().setBackColour(15);
+    board().drawCircle(480, 480, 150);
+    QCOMPARE(solid(board(), 32, 32), LightRed);
+
+    board().setFillColour(0);
+    board().drawCircle(1440, 1440, 150);
+    QCOMPARE(solid(board(), 96, 96), Black);
+    QCOMPARE(solid(board(), 32, 32), LightRed);
+}
+
+void DrawingBoardTest::drawingStopsAtTheBorder()
+{
+    board().setBackColour(15);
+    board().setFillColour(12);
+    board().setFillSolid();
+    board().drawCircle(0, 0, 600);
+    board().drawLine(-3000, 960, 9000, 960, 0);
+
+    const QImage shown = board().grab().toImage();
+    const int ratio = int(board().devicePixelRatioF());
+    const QColor border = board().palette().color(QPalette::WindowText);
+    // Border pixels, on the line's row and in the disc's corner, are the frame's.
+    for (const QPoint p : {QPoint(0, 0), QPoint(0, 10), QPoint(10, 0), QPoint(0, 65), QPoint(128, 65)})
+        QCOMPARE(QColor(shown.pixel(p * ratio)), border);
+    QCOMPARE(shown.pixel(QPoint(1, 1) * ratio) & 0xFFFFFF, LightRed);
+    QCOMPARE(shown.pixel(QPoint(1, 65) * ratio) & 0xFFFFFF, Black);
+    QCOMPARE(shown.pixel(QPoint(127, 65) * ratio) & 0xFFFFFF, Black);
+}
+
+void DrawingBoardTest::unreasonableNumbersDrawNothing()
+{
+    board().setBackColour(15);
+    board().setFillSolid();
+    const double nan = std::nan("");
+    board().drawCircle(nan, 100, 50);
+    board().drawCircle(100, 100, HUGE_VAL);
+    board().drawLine(0, 0, nan, 0, 0);
+    board().drawArc(Centre, Centre, 900, 12, nan, 1, 1);
+    board().drawArc(Centre, Centre, 900, 12, 0, 1, 0);
+    board().drawArc(Centre, Centre, -900, 12, 0, 1, 1);
+    const QImage picture = pictureRgb(board());
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            QCOMPARE(picture.pixel(x, y) & 0xFFFFFF, White);
+
+    // Far-off figures neither hang nor break the board.
+    board().drawCircle(1e12, 1e12, 1e12);
+    board().drawLine(-1e15, -1e15, 1e15, 1e15, 0);
+    board().drawArc(-1e12, 5, 1e13, 12, -1, -2, 0.001);
+    board().drawLine(0, 960, 1932, 960, 8);
+    QCOMPARE(solid(board(), 64, 64), DarkGrey);
+}
+
+void DrawingBoardTest::drawingReachesTheScreenWithinTwoTurns()
+{
+    // One turn of the event loop tells the widget what changed, the next
+    // paints it.
+    drawSample(board());
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+
+    QBackingStore* store = fixture_->window.backingStore();
+    QVERIFY(store && store->handle());
+    const QImage screen = store->handle()->toImage();
+    const int ratio = int(board().devicePixelRatioF());
+    const QRect area(board().mapTo(&fixture_->window, board().contentsRect().topLeft()) * ratio,
+                     board().contentsRect().size() * ratio);
+    QImage shown = screen.copy(area).convertToFormat(QImage::Format_RGB32);
+    shown.setDevicePixelRatio(ratio);
+    QCOMPARE(shown, pictureRgb(board()));
+}
+
+void DrawingBoardTest::repaintBringsThePictureBack()
+{
+    drawSample(board());
+    QCoreApplication::processEvents();
+    // As when a window that lay over the board goes away: the board is asked
+    // to paint again and must bring its drawing back.
+    QCOMPARE(drawingArea(board().grab().toImage(), board()), pictureRgb(board()));
+}
+
+void DrawingBoardTest::partialRepaintPaintsThatPart()
+{
+    drawSample(board());
+    const int ratio = int(board().devicePixelRatioF());
+    const QRect part(31, 20, 40, 25); // widget pixels, inside the border
+    QPixmap target(board().size() * ratio);
+    target.setDevicePixelRatio(ratio);
+    target.fill(Qt::green);
+    board().render(&target, part.topLeft(), QRegion(part));
+
+    const QImage shown = target.toImage().convertToFormat(QImage::Format_RGB32);
+    const QImage picture = pictureRgb(board());
+    const QPoint inside = board().contentsRect().topLeft();
+    for (int y = part.top() * ratio; y <= part.bottom() * ratio; ++y)
+        for (int x = part.left() * ratio; x <= part.right() * ratio; ++x)
+            QCOMPARE(shown.pixel(x, y), picture.pixel(x - inside.x() * ratio, y - inside.y() * ratio));
+    QCOMPARE(QColor(shown.pixel(QPoint(part.left() - 1, part.top()) * ratio)), QColor(Qt::green));
+    QCOMPARE(QColor(shown.pixel(QPoint(part.right() + 1, part.bottom()) * ratio)), QColor(Qt::green));
+}
+
+QTEST_MAIN(DrawingBoardTest)
+#include "DrawingBoardTest.moc"
