@@ -2,14 +2,153 @@
 
 #include "SpeedFile.h"
 #include "StrokeFile.h"
+#include "StrokeRenderer.h"
+#include "Surface.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace suminosuke {
+namespace {
+
+constexpr int White = 15;
+constexpr int DarkGrey = 8;
+constexpr int LightRed = 12;
+constexpr int Black = 0;
+
+constexpr float StrokeColour = 7;
+constexpr float RedLineColour = 6;
+constexpr float ConnectorShape = 2;
+constexpr float CircleMarkShape = 4;
+
+// Straight strokes are the colour-7 records with a Shape below 2; the stroke
+// files use 1.
+bool isStraightStroke(const StrokeRecord& record) { return record.Shape < ConnectorShape; }
+
+} // namespace
+
+Clock::Duration PauseDuration(std::int16_t speedLevel)
+{
+    if (speedLevel <= 1)
+        return Clock::Duration::zero();
+    return std::min(speedLevel, SlowestPauseLevel) * PauseStepsPerLevel * PauseStep;
+}
+
+StrokeRenderer::StrokeRenderer(StrokeTables& tables, std::int16_t speedLevel, Surface& board, Clock& clock)
+    : tables_(tables), pause_(PauseDuration(speedLevel)), board_(board), clock_(clock), due_(clock.now())
+{
+}
+
+void StrokeRenderer::PrepareBoard()
+{
+    board_.setBackColour(White);
+    board_.drawLine(0, 960, 1932, 960, DarkGrey);
+    board_.drawLine(960, 0, 960, 1882, DarkGrey);
+    board_.drawLine(0, 1882, 1932, 1882, DarkGrey);
+    due_ = clock_.now();
+}
+
+void StrokeRenderer::DrawRecords()
+{
+    for (int k = 1; k <= MaxStrokeRecords; ++k) {
+        StrokeRecord& record = tables_.stroke(k);
+        if (record.X1 == EndMark)
+            break;
+        if (record.Colour == StrokeColour && isStraightStroke(record)) {
+            record.Radius = 100;
+            DrawStroke(k);
+        }
+        if (record.Colour == StrokeColour && record.Shape == ConnectorShape) {
+            record.Radius = 100;
+            DrawConnector(k);
+        }
+        if (record.Colour == RedLineColour && record.Shape != CircleMarkShape)
+            DrawRedLine(k);
+        // An arc when Filled is 0, a disc when it is 1; other values draw nothing.
+        if (record.Shape == CircleMarkShape && (record.Filled == 0 || record.Filled == 1))
+            DrawCircleMark(k);
+    }
+}
+
+void StrokeRenderer::DrawStroke(int slot)
+{
+    const StrokeRecord& record = tables_.stroke(slot);
+    growStroke(record.X1, record.Y1, record.X2, record.Y2);
+}
+
+// Joins the end point of the next slot to this slot's end point. The end
+// slot's end point is left over from some earlier file, so a connector just
+// before it draws nothing, and neither does one in the last slot.
+void StrokeRenderer::DrawConnector(int slot)
+{
+    if (slot >= MaxStrokeRecords)
+        return;
+    const StrokeRecord& record = tables_.stroke(slot);
+    const StrokeRecord& next = tables_.stroke(slot + 1);
+    if (next.X1 == EndMark)
+        return;
+    growStroke(next.X2, next.Y2, record.X2, record.Y2);
+}
+
+void StrokeRenderer::DrawRedLine(int slot)
+{
+    const StrokeRecord& record = tables_.stroke(slot);
+    board_.drawLine(record.X1 + BoardOffset, record.Y1 + BoardOffset, record.X2 + BoardOffset,
+                    record.Y2 + BoardOffset, LightRed);
+}
+
+void StrokeRenderer::DrawCircleMark(int slot)
+{
+    const StrokeRecord& record = tables_.stroke(slot);
+    board_.setFillColour(LightRed);
+    if (record.Filled == 1) {
+        board_.setFillSolid();
+        board_.drawCircle(record.X1 + BoardOffset, record.Y1 + BoardOffset, DiscRadius);
+    } else {
+        board_.drawArc(record.X1 + BoardOffset, record.Y1 + BoardOffset, record.Radius, LightRed, record.X2,
+                       record.Y2, record.Aspect);
+    }
+}
+
+// The wait happens even without a pause: it is where the clock keeps the
+// window alive.
+void StrokeRenderer::Pause()
+{
+    due_ += pause_;
+    clock_.waitUntil(due_);
+}
+
+// A trail of dots from one step beyond the start point to the end point,
+// one dot per whole twip of length.
+void StrokeRenderer::growStroke(double startX, double startY, double endX, double endY)
+{
+    if (startX == endX && startY == endY)
+        return;
+    const double dx = endX - startX;
+    const double dy = endY - startY;
+    const double distance = std::sqrt(dx * dx + dy * dy);
+    if (!(distance >= 1) || !std::isfinite(distance))
+        return;
+    const long long n = static_cast<long long>(distance);
+    const double stepX = dx / double(n);
+    const double stepY = dy / double(n);
+    board_.setFillColour(Black);
+    board_.setFillSolid();
+    for (long long i = 1; i <= n; ++i) {
+        board_.drawCircle(startX + double(i) * stepX + 0.5 + BoardOffset,
+                          startY + double(i) * stepY + 0.5 + BoardOffset, DotRadius);
+        Pause();
+    }
+}
 
 void AnimateStrokes(const std::string& strokeFileName, std::int16_t& speedLevel, StrokeTables& tables,
-                    Surface&, Clock&)
+                    Surface& board, Clock& clock)
 {
     LoadSpeedLevel(speedLevel);
     LoadStrokeFile(strokeFileName, tables);
+    StrokeRenderer renderer(tables, speedLevel, board, clock);
+    renderer.PrepareBoard();
+    renderer.DrawRecords();
 }
 
 } // namespace suminosuke
