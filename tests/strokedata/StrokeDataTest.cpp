@@ -1,0 +1,403 @@
+#include "Catalogue.h"
+#include "FileError.h"
+#include "KanjiVgFile.h"
+#include "StrokeFile.h"
+#include "StrokeTables.h"
+
+#include <gtest/gtest.h>
+
+#include <stdlib.h> // mkdtemp
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <limits>
+#include <optional>
+#include <set>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace suminosuke {
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path StrokeDir = SUMINOSUKE_STROKE_DIR;
+const fs::path KanjiVgDir = SUMINOSUKE_KANJIVG_DIR;
+
+// The drawing board: 1935 twips with a one-pixel (15-twip) border all round,
+// the renderer's offset of 100 twips, its dots of radius 50 and the bottom
+// guide line.
+constexpr double DrawingArea = 1935 - 2 * 15;
+constexpr double RendererOffset = 100;
+constexpr double DotRadiusTwips = 50;
+constexpr double BottomGuideLine = 1882;
+
+std::string readFile(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        throw std::runtime_error("cannot open " + path.string());
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// Takes a stroke file apart field by field in the order the stroke file
+// reader reads it: fields end at a comma or a line end, numbers also at a
+// blank, blanks around fields and empty lines before a number are skipped, a
+// text may be quoted. Our files hold whole numbers only, so every number
+// field must be one.
+class FieldReader {
+public:
+    explicit FieldReader(std::string_view text) : text_(text) {}
+
+    std::int64_t number()
+    {
+        while (pos_ < text_.size() && (isBlank(text_[pos_]) || isLineEnd(text_[pos_])))
+            ++pos_;
+        const std::size_t start = pos_;
+        while (pos_ < text_.size() && !isBlank(text_[pos_]) && !isLineEnd(text_[pos_]) && text_[pos_] != ',')
+            ++pos_;
+        if (start == pos_)
+            fail("the file ends where a number is expected");
+        std::int64_t value = 0;
+        const char* first = text_.data() + start;
+        const char* last = text_.data() + pos_;
+        const auto [end, error] = std::from_chars(first, last, value);
+        if (error != std::errc() || end != last)
+            fail("\"" + std::string(first, last) + "\" is not a whole number");
+        skipSeparator();
+        return value;
+    }
+
+    std::string text()
+    {
+        skipBlanks();
+        if (pos_ == text_.size())
+            fail("the file ends where a text is expected");
+        std::string value;
+        if (text_[pos_] == '"') {
+            const std::size_t close = text_.find('"', pos_ + 1);
+            if (close == std::string_view::npos)
+                fail("a quoted text is not closed");
+            value = std::string(text_.substr(pos_ + 1, close - pos_ - 1));
+            pos_ = close + 1;
+        } else {
+            const std::size_t start = pos_;
+            while (pos_ < text_.size() && !isLineEnd(text_[pos_]) && text_[pos_] != ',')
+                ++pos_;
+            value = std::string(text_.substr(start, pos_ - start));
+        }
+        skipSeparator();
+        return value;
+    }
+
+    bool atEnd()
+    {
+        while (pos_ < text_.size() && (isBlank(text_[pos_]) || isLineEnd(text_[pos_])))
+            ++pos_;
+        return pos_ == text_.size();
+    }
+
+private:
+    static bool isBlank(char c) { return c == ' ' || c == '\t'; }
+    static bool isLineEnd(char c) { return c == '\r' || c == '\n'; }
+
+    void skipBlanks()
+    {
+        while (pos_ < text_.size() && isBlank(text_[pos_]))
+            ++pos_;
+    }
+
+    void skipSeparator()
+    {
+        skipBlanks();
+        if (pos_ < text_.size() && text_[pos_] == ',')
+            ++pos_;
+        else if (text_.substr(pos_, 2) == "\r\n")
+            pos_ += 2;
+        else if (pos_ < text_.size() && text_[pos_] == '\n')
+            ++pos_;
+    }
+
+    [[noreturn]] void fail(const std::string& problem) const
+    {
+        const auto line = std::count(text_.begin(), text_.begin() + std::ptrdiff_t(pos_), '\n') + 1;
+        throw std::runtime_error("line " + std::to_string(line) + ": " + problem);
+    }
+
+    std::string_view text_;
+    std::size_t pos_ = 0;
+};
+
+struct FileRecord {
+    std::int64_t stroke;
+    std::int64_t x1, y1, x2, y2, shape, spare, radius, colour, filled, aspect;
+};
+
+struct FileCaption {
+    std::int64_t first, second, colour;
+    std::string text;
+};
+
+struct StrokeFileFields {
+    std::int64_t header = 0;
+    std::vector<FileRecord> records;
+    bool endRecord = false;
+    std::vector<FileCaption> captions;
+    bool captionEndMark = false;
+    bool nothingBehind = false;
+};
+
+StrokeFileFields readFields(std::string_view text)
+{
+    FieldReader fields(text);
+    StrokeFileFields file;
+    file.header = fields.number();
+    while (file.records.size() < std::size_t(MaxStrokeRecords)) {
+        FileRecord r{};
+        r.stroke = fields.number();
+        r.x1 = fields.number();
+        if (r.x1 == EndMark) {
+            file.endRecord = true;
+            break;
+        }
+        for (std::int64_t* field : {&r.y1, &r.x2, &r.y2, &r.shape, &r.spare, &r.radius, &r.colour, &r.filled,
+                                    &r.aspect})
+            *field = fields.number();
+        file.records.push_back(r);
+    }
+    while (file.captions.size() < std::size_t(MaxCaptionRecords)) {
+        FileCaption c{};
+        c.first = fields.number();
+        if (c.first == EndMark) {
+            file.captionEndMark = true;
+            break;
+        }
+        c.second = fields.number();
+        c.colour = fields.number();
+        c.text = fields.text();
+        file.captions.push_back(c);
+    }
+    file.nothingBehind = fields.atEnd();
+    return file;
+}
+
+fs::path committedPath(const KanjiEntry& entry) { return StrokeDir / StrokeFileName(entry); }
+
+std::optional<StrokeFileFields> committedFields(const KanjiEntry& entry)
+{
+    try {
+        return readFields(readFile(committedPath(entry)));
+    } catch (const std::exception& error) {
+        ADD_FAILURE() << StrokeFileName(entry) << ": " << error.what();
+        return std::nullopt;
+    }
+}
+
+int strokeCount(const StrokeFileFields& file)
+{
+    std::set<std::int64_t> strokes;
+    for (const FileRecord& r : file.records)
+        strokes.insert(r.stroke);
+    return int(strokes.size());
+}
+
+// The stroke file reader's conversion from thirds of a twip to whole twips.
+float toTwips(std::int64_t thirds) { return std::floor(float(thirds) / 3 + 0.5f); }
+
+// The catalogue's stroke count ("９", "18"), or nothing while it reads "?".
+std::optional<int> catalogueStrokeCount(const KanjiEntry& entry)
+{
+    const std::string text = entry.strokeCount;
+    if (text == "?")
+        return std::nullopt;
+    int count = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] >= '0' && text[i] <= '9') {
+            count = count * 10 + (text[i] - '0');
+        } else if (text.compare(i, 2, "\xEF\xBC") == 0 && i + 2 < text.size() && text[i + 2] >= '\x90' &&
+                   text[i + 2] <= '\x99') { // full-width digit U+FF10 to U+FF19
+            count = count * 10 + (text[i + 2] - '\x90');
+            i += 2;
+        } else {
+            ADD_FAILURE() << entry.kanji << ": stroke count \"" << text << "\" is not a number";
+            return std::nullopt;
+        }
+    }
+    return count;
+}
+
+TEST(CommittedStrokeFiles, FollowTheStrokeFileFormat)
+{
+    for (const KanjiEntry& entry : KanjiCatalogue()) {
+        SCOPED_TRACE(StrokeFileName(entry));
+        const std::optional<StrokeFileFields> file = committedFields(entry);
+        if (!file)
+            continue;
+        const auto& records = file->records;
+        EXPECT_EQ(file->header, std::int64_t(records.size()));
+        ASSERT_FALSE(records.empty());
+        EXPECT_LE(records.size(), std::size_t(MaxStrokeRecords));
+        EXPECT_EQ(file->endRecord, records.size() < std::size_t(MaxStrokeRecords));
+
+        for (std::size_t k = 0; k < records.size(); ++k) {
+            const FileRecord& r = records[k];
+            SCOPED_TRACE("record " + std::to_string(k + 1));
+            EXPECT_EQ((std::vector<std::int64_t>{r.shape, r.spare, r.radius, r.colour, r.filled, r.aspect}),
+                      (std::vector<std::int64_t>{1, 0, 0, 7, 0, 0}));
+            EXPECT_FALSE(r.x1 == r.x2 && r.y1 == r.y2) << "segment of no length";
+            const std::int64_t previous = k == 0 ? 0 : records[k - 1].stroke;
+            if (k > 0 && r.stroke == previous) {
+                EXPECT_EQ(r.x1, records[k - 1].x2) << "segments of a stroke must join";
+                EXPECT_EQ(r.y1, records[k - 1].y2) << "segments of a stroke must join";
+            } else {
+                EXPECT_EQ(r.stroke, previous + 1) << "strokes numbered 1, 2, 3... in order";
+            }
+        }
+
+        const int strokes = strokeCount(*file);
+        ASSERT_EQ(file->captions.size(), std::size_t(std::min(strokes, MaxCaptionRecords)));
+        EXPECT_EQ(file->captionEndMark, strokes < MaxCaptionRecords);
+        for (std::size_t j = 0; j < file->captions.size(); ++j) {
+            EXPECT_EQ(file->captions[j].colour, 8);
+            EXPECT_EQ(file->captions[j].text, std::to_string(j + 1));
+        }
+        EXPECT_TRUE(file->nothingBehind);
+    }
+}
+
+TEST(CommittedStrokeFiles, HaveTheKanjisStrokeCount)
+{
+    const bool haveKanjiVg = fs::is_directory(KanjiVgDir);
+    int compared = 0;
+    for (const KanjiEntry& entry : KanjiCatalogue()) {
+        SCOPED_TRACE(StrokeFileName(entry));
+        const std::optional<StrokeFileFields> file = committedFields(entry);
+        if (!file)
+            continue;
+        const int strokes = strokeCount(*file);
+        if (haveKanjiVg) {
+            EXPECT_EQ(strokes, int(ReadKanjiVg((KanjiVgDir / KanjiVgFileName(entry.kanji)).string()).strokes.size()));
+            ++compared;
+        }
+        if (const std::optional<int> count = catalogueStrokeCount(entry)) {
+            EXPECT_EQ(strokes, *count);
+            ++compared;
+        }
+    }
+    if (compared == 0)
+        GTEST_SKIP() << "no stroke counts to compare with: " << KanjiVgDir
+                     << " is absent and the catalogue has none yet";
+}
+
+TEST(CommittedStrokeFiles, LoadWithTheStrokeFileReader)
+{
+    // One pair of tables for all files, as in the program: each load
+    // overwrites what the one before left.
+    StrokeTables tables;
+    for (const KanjiEntry& entry : KanjiCatalogue()) {
+        SCOPED_TRACE(StrokeFileName(entry));
+        const std::optional<StrokeFileFields> file = committedFields(entry);
+        if (!file)
+            continue;
+        try {
+            LoadStrokeFile(committedPath(entry).string(), tables);
+        } catch (const FileError& error) {
+            ADD_FAILURE() << error.what();
+            continue;
+        }
+        const auto& records = file->records;
+        for (std::size_t k = 0; k < records.size(); ++k) {
+            const StrokeRecord& loaded = tables.stroke(int(k + 1));
+            const FileRecord& r = records[k];
+            SCOPED_TRACE("record " + std::to_string(k + 1));
+            EXPECT_EQ(loaded.X1, toTwips(r.x1));
+            EXPECT_EQ(loaded.Y1, toTwips(r.y1));
+            EXPECT_EQ(loaded.X2, toTwips(r.x2));
+            EXPECT_EQ(loaded.Y2, toTwips(r.y2));
+            EXPECT_EQ(loaded.Shape, 1);
+            EXPECT_EQ(loaded.Colour, 7);
+            EXPECT_EQ(loaded.Aspect, 1);
+        }
+        if (records.size() < std::size_t(MaxStrokeRecords)) {
+            EXPECT_EQ(tables.stroke(int(records.size() + 1)).X1, EndMark);
+        }
+        for (std::size_t j = 0; j < file->captions.size(); ++j) {
+            const CaptionRecord& caption = tables.caption(int(j + 1));
+            EXPECT_EQ(caption.First, file->captions[j].first);
+            EXPECT_EQ(caption.Second, file->captions[j].second);
+            EXPECT_EQ(caption.Colour, 8);
+            EXPECT_EQ(caption.Text, file->captions[j].text);
+        }
+    }
+}
+
+TEST(CommittedStrokeFiles, EveryDotLiesOnTheBoardAboveTheBottomGuideLine)
+{
+    for (const KanjiEntry& entry : KanjiCatalogue()) {
+        SCOPED_TRACE(StrokeFileName(entry));
+        const std::optional<StrokeFileFields> file = committedFields(entry);
+        if (!file)
+            continue;
+        // Lowest room left between a dot and each edge: left, top, right, bottom guide line.
+        double room[4] = {std::numeric_limits<double>::infinity(), std::numeric_limits<double>::infinity(),
+                          std::numeric_limits<double>::infinity(), std::numeric_limits<double>::infinity()};
+        for (const FileRecord& r : file->records) {
+            // The dots exactly as the renderer lays them from the loaded record.
+            const float sx = toTwips(r.x1), sy = toTwips(r.y1), ex = toTwips(r.x2), ey = toTwips(r.y2);
+            const int n = int(std::sqrt((ex - sx) * (ex - sx) + (ey - sy) * (ey - sy)));
+            for (int i = 1; i <= n; ++i) {
+                const double x = sx + i * ((ex - sx) / n) + 0.5 + RendererOffset;
+                const double y = sy + i * ((ey - sy) / n) + 0.5 + RendererOffset;
+                room[0] = std::min(room[0], x - DotRadiusTwips);
+                room[1] = std::min(room[1], y - DotRadiusTwips);
+                room[2] = std::min(room[2], DrawingArea - (x + DotRadiusTwips));
+                room[3] = std::min(room[3], BottomGuideLine - (y + DotRadiusTwips));
+            }
+        }
+        EXPECT_GE(room[0], 0) << "a dot crosses the left edge";
+        EXPECT_GE(room[1], 0) << "a dot crosses the top edge";
+        EXPECT_GE(room[2], 0) << "a dot crosses the right edge";
+        EXPECT_GE(room[3], 0) << "a dot reaches below the bottom guide line";
+    }
+}
+
+TEST(CommittedStrokeFiles, FolderHoldsTheCatalogueAndTheNotice)
+{
+    std::set<std::string> expected{"NOTICE"};
+    for (const KanjiEntry& entry : KanjiCatalogue())
+        expected.insert(StrokeFileName(entry));
+    std::set<std::string> present;
+    for (const fs::directory_entry& file : fs::directory_iterator(StrokeDir))
+        present.insert(file.path().filename().string());
+    EXPECT_EQ(present, expected);
+}
+
+TEST(CommittedStrokeFiles, RegenerateFromKanjiVgByteForByte)
+{
+    if (!fs::is_directory(KanjiVgDir))
+        GTEST_SKIP() << "KanjiVG folder " << KanjiVgDir << " is absent, so the files cannot be regenerated";
+    char pattern[] = "/tmp/suminosuke-strokedata-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    const fs::path outDir = pattern;
+    try {
+        ConvertCatalogue(KanjiVgDir.string(), outDir.string());
+    } catch (const FileError& error) {
+        ADD_FAILURE() << error.what();
+    }
+    for (const KanjiEntry& entry : KanjiCatalogue()) {
+        SCOPED_TRACE(StrokeFileName(entry));
+        const fs::path fresh = outDir / StrokeFileName(entry);
+        ASSERT_TRUE(fs::exists(fresh));
+        EXPECT_TRUE(readFile(fresh) == readFile(committedPath(entry))) << "differs from its KanjiVG source";
+    }
+    fs::remove_all(outDir);
+}
+
+} // namespace
+} // namespace suminosuke
