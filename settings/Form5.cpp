@@ -1,21 +1,142 @@
 #include "Form5.h"
 
+#include "FileError.h"
+#include "MessageBox.h"
+#include "Palette.h"
+#include "PictureControl.h"
+#include "SpeedFile.h"
+#include "SpeedSteps.h"
+#include "Twips.h"
+
+#include <QApplication>
+#include <QImage>
+#include <QLabel>
+#include <QPushButton>
+
+#include <cstdlib>
+
 namespace suminosuke {
+
+namespace {
+
+const char* const ErrorTitle = "墨乃介";
+
+// A 32 × 32 picture: a solid black triangle on white with a margin of three
+// pixels, its apex at mid-height of the left edge and its base along the right.
+QImage LeftTriangle()
+{
+    constexpr int Size = 32;
+    constexpr double Margin = 3;
+    constexpr double Length = Size - 2 * Margin;
+    QImage image(Size, Size, QImage::Format_RGB32);
+    image.fill(paletteColour(15));
+    const QRgb black = paletteColour(0).rgb();
+    for (int y = 0; y < Size; ++y) {
+        for (int x = 0; x < Size; ++x) {
+            // Pixel centres inside the triangle, which widens by one row
+            // above and below the middle for every two columns.
+            const double along = x + 0.5 - Margin;
+            const double offMiddle = std::abs(y + 0.5 - Size / 2.0);
+            if (along >= 0 && along <= Length && offMiddle <= along / 2)
+                image.setPixel(x, y, black);
+        }
+    }
+    return image;
+}
+
+} // namespace
 
 Form5::Form5(std::int16_t& speedLevel, std::int16_t& workingLevel, MessageBoxService& messageBox)
     : FixedWindow(QStringLiteral("スピードへんこう"), 5595, 1470),
       speedLevel_(speedLevel), workingLevel_(workingLevel), messageBox_(messageBox)
 {
+    setObjectName(QStringLiteral("Form5"));
     setAttribute(Qt::WA_DeleteOnClose);
+
+    const QImage left = LeftTriangle();
+    Image1 = new PictureControl(left, clientArea());
+    Image1->setObjectName(QStringLiteral("Image1"));
+    placeTwips(Image1, 600, 240, 480, 480);
+    connect(Image1, &PictureControl::clicked, this, &Form5::Image1_Click);
+
+    Label1 = addLabel(QStringLiteral("Label1"), QString(), 1440, 240, 495, 495);
+    QFont levelFont(QStringLiteral("ＭＳ Ｐゴシック"));
+    levelFont.setPointSizeF(19.5);
+    Label1->setFont(levelFont);
+
+    Image2 = new PictureControl(left.mirrored(true, false), clientArea());
+    Image2->setObjectName(QStringLiteral("Image2"));
+    placeTwips(Image2, 2040, 240, 480, 480);
+    connect(Image2, &PictureControl::clicked, this, &Form5::Image2_Click);
+
+    Label3 = addLabel(QStringLiteral("Label3"), QStringLiteral("はやく"), 480, 840, 1575, 375);
+    Label4 = addLabel(QStringLiteral("Label4"), QStringLiteral("おそく"), 1800, 840, 1695, 375);
+
+    Command1 = addButton(QStringLiteral("Command1"), QStringLiteral("登  録"), 3360, 120, 1215, 495);
+    connect(Command1, &QPushButton::clicked, this, &Form5::Command1_Click);
+
+    Command2 = addButton(QStringLiteral("Command2"), QStringLiteral("ｷｬﾝｾﾙ"), 3360, 840, 1215, 495);
+    connect(Command2, &QPushButton::clicked, this, &Form5::Command2_Click);
+
+    QWidget::setTabOrder(Command1, Command2);
+    Command1->setFocus();
     placeClientArea(1095, 1620);
 }
 
 void Form5::open(QPointer<Form5>& slot, std::int16_t& speedLevel, std::int16_t& workingLevel,
                  MessageBoxService& messageBox)
 {
-    if (!slot)
+    const bool created = !slot;
+    if (created)
         slot = new Form5(speedLevel, workingLevel, messageBox);
+    QPalette colours = slot->palette();
+    colours.setColor(QPalette::Window, paletteColour(15));
+    slot->setPalette(colours);
+
+    try {
+        LoadSpeedLevel(speedLevel);
+    } catch (const FileError& error) {
+        // A dialog made for this opening goes again; one already open stays as it is.
+        if (created)
+            delete slot.data();
+        QWidget* parent = slot ? slot.data() : QApplication::activeWindow();
+        messageBox.show(parent, QString::fromStdString(error.what()), QString::fromUtf8(ErrorTitle), MessageBoxOk);
+        return;
+    }
+    workingLevel = speedLevel;
+
     slot->show();
+    slot->raise();
+    slot->activateWindow();
+    slot->showWorkingLevel();
 }
+
+void Form5::showWorkingLevel() { Label1->setText(QString::number(workingLevel_)); }
+
+void Form5::Image1_Click()
+{
+    workingLevel_ = RaiseSpeedLevel(workingLevel_);
+    showWorkingLevel();
+}
+
+void Form5::Image2_Click()
+{
+    workingLevel_ = LowerSpeedLevel(workingLevel_);
+    showWorkingLevel();
+}
+
+void Form5::Command1_Click()
+{
+    try {
+        SaveSpeedLevel(workingLevel_);
+    } catch (const FileError& error) {
+        messageBox_.show(this, QString::fromStdString(error.what()), QString::fromUtf8(ErrorTitle), MessageBoxOk);
+        return;
+    }
+    speedLevel_ = workingLevel_;
+    close();
+}
+
+void Form5::Command2_Click() { close(); }
 
 } // namespace suminosuke

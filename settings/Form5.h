@@ -6,21 +6,44 @@
 
 #include <cstdint>
 
+class QLabel;
+class QPushButton;
+
 namespace suminosuke {
 
 class MessageBoxService;
+class PictureControl;
 
-// The speed dialog "スピードへんこう".
+// The speed dialog "スピードへんこう": steps the working level between two
+// triangles and saves it to "speed.dat" as the new speed level, or cancels.
+// Closing it in any way other than saving is cancel; closing discards it.
 class Form5 : public FixedWindow {
     Q_OBJECT
 public:
     // The opening steps: creates the dialog in `slot` if it is not open,
-    // loads the speed level, resets the working level and shows it.
+    // loads the speed level, resets the working level to it and shows the
+    // dialog in front. When the speed level cannot be loaded, shows the
+    // error and no dialog.
     static void open(QPointer<Form5>& slot, std::int16_t& speedLevel, std::int16_t& workingLevel,
                      MessageBoxService& messageBox);
 
+    PictureControl* Image1 = nullptr; // raise: slower
+    QLabel* Label1 = nullptr;         // the working level
+    PictureControl* Image2 = nullptr; // lower: faster
+    QLabel* Label3 = nullptr;
+    QLabel* Label4 = nullptr;
+    QPushButton* Command1 = nullptr; // save
+    QPushButton* Command2 = nullptr; // cancel
+
 private:
     Form5(std::int16_t& speedLevel, std::int16_t& workingLevel, MessageBoxService& messageBox);
+
+    void showWorkingLevel();
+
+    void Image1_Click();
+    void Image2_Click();
+    void Command1_Click();
+    void Command2_Click();
 
     std::int16_t& speedLevel_;
     std::int16_t& workingLevel_;

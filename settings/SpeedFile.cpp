@@ -2,17 +2,326 @@
 
 #include "FileError.h"
 
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <limits>
+#include <string_view>
+#include <vector>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace suminosuke {
+
+namespace {
+
+enum class Direction { Reading, Writing };
+
+// Why a file operation failed, as a plain sentence for the user.
+std::string ReasonText(int error, Direction direction)
+{
+    switch (error) {
+    case EACCES:
+    case EPERM:
+    case EROFS:
+        return direction == Direction::Reading ? "読みこみが許可されていません" : "書きこみが許可されていません";
+    case ENOSPC:
+    case EDQUOT:
+        return "ディスクがいっぱいです";
+    case EFBIG:
+        return "ファイルの大きさの上限をこえています";
+    case EIO:
+        return "読み書きの途中でディスクのエラーが起きました";
+    case EISDIR:
+        return "ファイルではなくフォルダになっています";
+    case ENOENT:
+    case ENOTDIR:
+        return "ファイルを置くフォルダが見つかりません";
+    case ENAMETOOLONG:
+        return "名前が長すぎます";
+    case EMFILE:
+    case ENFILE:
+        return "開いているファイルが多すぎます";
+    default:
+        return std::string("思いがけないエラーが起きました（") + std::strerror(error) + "）";
+    }
+}
+
+std::string Quoted(const std::string& fileName) { return "「" + fileName + "」"; }
+
+[[noreturn]] void ThrowReadError(const std::string& fileName, int error)
+{
+    if (error == ENOENT)
+        throw FileError(fileName, Quoted(fileName) + "が見つかりません。");
+    throw FileError(fileName, Quoted(fileName) + "を読めません：" + ReasonText(error, Direction::Reading) + "。");
+}
+
+[[noreturn]] void ThrowWriteError(const std::string& fileName, const std::string& reason)
+{
+    throw FileError(fileName, Quoted(fileName) + "に書きこめません：" + reason + "。");
+}
+
+bool IsBlank(char c) { return c == ' ' || c == '\r' || c == '\n'; }
+
+bool EndsItem(char c) { return IsBlank(c) || c == ','; }
+
+// The offending item as it appears in a message: at most a few characters,
+// cut at a character boundary, control bytes shown as "?".
+std::string ShownItem(std::string_view item)
+{
+    constexpr std::size_t Longest = 24;
+    std::string shown;
+    for (std::size_t i = 0; i < item.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(item[i]);
+        const bool startsCharacter = (byte & 0xC0) != 0x80;
+        if (startsCharacter && shown.size() >= Longest)
+            return shown + "…";
+        shown += (byte < 0x20 || byte == 0x7F) ? '?' : item[i];
+    }
+    return shown;
+}
+
+// The first number of the file's text; see LoadSpeedLevel.
+std::int16_t ParseSpeedText(std::string_view text, const std::string& fileName)
+{
+    if (text.empty())
+        throw FileError(fileName, Quoted(fileName) + "が空です。");
+
+    std::size_t start = 0;
+    int line = 1;
+    for (; start < text.size() && IsBlank(text[start]); ++start) {
+        const bool lineEnd = text[start] == '\n' || (text[start] == '\r' && (start + 1 == text.size() || text[start + 1] != '\n'));
+        if (lineEnd)
+            ++line;
+    }
+    if (start == text.size())
+        throw FileError(fileName, Quoted(fileName) + "に数が書かれていません。");
+
+    std::size_t end = start;
+    while (end < text.size() && !EndsItem(text[end]))
+        ++end;
+    const std::string_view item = text.substr(start, end - start);
+    const std::string wrongLine = Quoted(fileName) + "の" + std::to_string(line) + "行目が正しくありません：";
+
+    const bool negative = !item.empty() && item[0] == '-';
+    const std::size_t firstDigit = !item.empty() && (item[0] == '-' || item[0] == '+') ? 1 : 0;
+    bool isNumber = firstDigit < item.size();
+    for (std::size_t i = firstDigit; i < item.size(); ++i)
+        isNumber = isNumber && item[i] >= '0' && item[i] <= '9';
+    if (!isNumber) {
+        const std::string shown = item.empty() ? std::string(1, text[end]) : ShownItem(item);
+        throw FileError(fileName, wrongLine + "整数のはずのところに「" + shown + "」があります。");
+    }
+
+    // Accumulated as a magnitude; anything past 32768 is out of range already.
+    long magnitude = 0;
+    for (std::size_t i = firstDigit; i < item.size() && magnitude <= 32768; ++i)
+        magnitude = magnitude * 10 + (item[i] - '0');
+    const long value = negative ? -magnitude : magnitude;
+    if (value < std::numeric_limits<std::int16_t>::min() || value > std::numeric_limits<std::int16_t>::max())
+        throw FileError(fileName, wrongLine + "「" + ShownItem(item) + "」は-32768から32767までの範囲をこえています。");
+    return static_cast<std::int16_t>(value);
+}
+
+// Follows the text as it is read, up to the character that ends its first
+// item, so that reading can stop there.
+class FirstItemScan {
+public:
+    // True once `text` holds its first item and the character that ends it.
+    bool complete(std::string_view text)
+    {
+        for (; scanned_ < text.size(); ++scanned_) {
+            const char c = text[scanned_];
+            if (inItem_ ? EndsItem(c) : c == ',')
+                return true;
+            inItem_ = inItem_ || !IsBlank(c);
+        }
+        return false;
+    }
+
+private:
+    std::size_t scanned_ = 0;
+    bool inItem_ = false;
+};
+
+class FileDescriptor {
+public:
+    explicit FileDescriptor(int fd) : fd_(fd) {}
+    FileDescriptor(const FileDescriptor&) = delete;
+    FileDescriptor& operator=(const FileDescriptor&) = delete;
+    ~FileDescriptor()
+    {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+
+    int get() const { return fd_; }
+
+private:
+    int fd_;
+};
+
+// The temporary file beside the speed file; removed again unless it has
+// been renamed over the speed file.
+class TemporaryFile {
+public:
+    explicit TemporaryFile(std::string pathTemplate) : path_(std::move(pathTemplate))
+    {
+        std::vector<char> name(path_.begin(), path_.end());
+        name.push_back('\0');
+        fd_ = ::mkostemp(name.data(), O_CLOEXEC);
+        if (fd_ >= 0)
+            path_ = name.data();
+    }
+    TemporaryFile(const TemporaryFile&) = delete;
+    TemporaryFile& operator=(const TemporaryFile&) = delete;
+    ~TemporaryFile()
+    {
+        if (fd_ >= 0)
+            ::close(fd_);
+        if (!renamed_)
+            ::unlink(path_.c_str());
+    }
+
+    bool created() const { return fd_ >= 0; }
+    int fd() const { return fd_; }
+    const std::string& path() const { return path_; }
+
+    // Closes now, reporting the error that a late write may only show here.
+    int close()
+    {
+        const int result = ::close(fd_);
+        fd_ = -1;
+        return result;
+    }
+
+    int renameTo(const std::string& target)
+    {
+        const int result = ::rename(path_.c_str(), target.c_str());
+        renamed_ = result == 0;
+        return result;
+    }
+
+private:
+    std::string path_;
+    int fd_ = -1;
+    bool renamed_ = false;
+};
+
+std::string FolderOf(const std::string& path)
+{
+    const auto slash = path.find_last_of('/');
+    if (slash == std::string::npos)
+        return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+std::string BaseNameOf(const std::string& path)
+{
+    const auto slash = path.find_last_of('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// The file that saving replaces: the speed file itself, or the file that it
+// links to, so that a link stays a link.
+std::string ReplacedFile(const std::string& fileName)
+{
+    struct stat entry {};
+    if (::lstat(fileName.c_str(), &entry) != 0 || !S_ISLNK(entry.st_mode))
+        return fileName;
+    char* resolved = ::realpath(fileName.c_str(), nullptr);
+    if (!resolved)
+        return fileName;
+    std::string target(resolved);
+    std::free(resolved);
+    return target;
+}
+
+mode_t CurrentUmask()
+{
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return mask;
+}
+
+} // namespace
 
 void LoadSpeedLevel(std::int16_t& speedLevel, const std::string& fileName)
 {
-    if (speedLevel == 0)
-        throw FileError(fileName, "「" + fileName + "」を読めません。");
+    if (speedLevel != 0)
+        return;
+
+    FileDescriptor file(::open(fileName.c_str(), O_RDONLY | O_CLOEXEC));
+    if (file.get() < 0)
+        ThrowReadError(fileName, errno);
+
+    std::string text;
+    FirstItemScan scan;
+    char chunk[512];
+    while (!scan.complete(text)) {
+        const ssize_t count = ::read(file.get(), chunk, sizeof chunk);
+        if (count < 0 && errno == EINTR)
+            continue;
+        if (count < 0)
+            ThrowReadError(fileName, errno);
+        if (count == 0)
+            break;
+        text.append(chunk, static_cast<std::size_t>(count));
+    }
+    speedLevel = ParseSpeedText(text, fileName);
 }
 
-void SaveSpeedLevel(std::int16_t, const std::string& fileName)
+std::string SpeedFileLine(std::int16_t level)
 {
-    throw FileError(fileName, "「" + fileName + "」に書きこめません。");
+    const int value = level;
+    return (value < 0 ? "-" : " ") + std::to_string(value < 0 ? -value : value) + " \r\n";
+}
+
+void SaveSpeedLevel(std::int16_t level, const std::string& fileName)
+{
+    const std::string target = ReplacedFile(fileName);
+
+    // Root may write anything, so a file whose owner took away every write
+    // permission counts as read-only whoever runs the program.
+    struct stat old {};
+    const bool exists = ::stat(target.c_str(), &old) == 0;
+    if (exists && S_ISREG(old.st_mode)) {
+        if ((old.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0)
+            ThrowWriteError(fileName, "読み取り専用になっています");
+        if (::access(target.c_str(), W_OK) != 0)
+            ThrowWriteError(fileName, ReasonText(errno, Direction::Writing));
+    }
+
+    TemporaryFile temporary(FolderOf(target) + "/." + BaseNameOf(target) + ".XXXXXX");
+    if (!temporary.created())
+        ThrowWriteError(fileName, ReasonText(errno, Direction::Writing));
+
+    // The new file gets the old one's permissions, or the usual ones of a new file.
+    const mode_t mode = exists ? (old.st_mode & 07777) : (0666 & ~CurrentUmask());
+    if (::fchmod(temporary.fd(), mode) != 0)
+        ThrowWriteError(fileName, ReasonText(errno, Direction::Writing));
+
+    const std::string line = SpeedFileLine(level);
+    std::size_t written = 0;
+    while (written < line.size()) {
+        const ssize_t count = ::write(temporary.fd(), line.data() + written, line.size() - written);
+        if (count < 0 && errno == EINTR)
+            continue;
+        if (count <= 0)
+            ThrowWriteError(fileName, ReasonText(count < 0 ? errno : EIO, Direction::Writing));
+        written += static_cast<std::size_t>(count);
+    }
+    if (::fsync(temporary.fd()) != 0 || temporary.close() != 0)
+        ThrowWriteError(fileName, ReasonText(errno, Direction::Writing));
+    if (temporary.renameTo(target) != 0)
+        ThrowWriteError(fileName, ReasonText(errno, Direction::Writing));
+
+    // Makes the rename itself last; the new content is in place either way.
+    FileDescriptor folder(::open(FolderOf(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (folder.get() >= 0)
+        ::fsync(folder.get());
 }
 
 } // namespace suminosuke

@@ -8,12 +8,21 @@ namespace suminosuke {
 constexpr const char* SpeedFileName = "speed.dat";
 
 // Reads the first number of the speed file into speedLevel, but only while
-// speedLevel is 0 (not loaded yet). Throws FileError when the file is
-// missing, unreadable, holds no number or one outside the 16-bit range.
+// speedLevel is 0 (not loaded yet). Leading spaces and line ends are skipped;
+// the number is an optional sign and digits and ends at a space, a comma, a
+// line end or the end of the file. Throws FileError when the file is missing,
+// unreadable, holds no number or one outside the 16-bit range; speedLevel
+// then stays 0.
 void LoadSpeedLevel(std::int16_t& speedLevel, const std::string& fileName = SpeedFileName);
 
-// Writes the level as the file's one line. The old file stays intact when
-// the write fails; throws FileError naming the file and the reason.
+// Writes the level as the file's one line: sign position (a space or "-"),
+// digits, one space, CR LF. The new content goes to a temporary file in the
+// same folder, which then replaces the old file, so a failed write leaves
+// the old file as it was. A file that is read-only is not replaced. Throws
+// FileError naming the file and the reason.
 void SaveSpeedLevel(std::int16_t level, const std::string& fileName = SpeedFileName);
+
+// The line that SaveSpeedLevel writes for a level, " 12 \r\n" for 12.
+std::string SpeedFileLine(std::int16_t level);
 
 } // namespace suminosuke

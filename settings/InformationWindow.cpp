@@ -1,0 +1,36 @@
+#include "InformationWindow.h"
+
+#include "TextPage.h"
+#include "Twips.h"
+
+#include <QPushButton>
+
+namespace suminosuke {
+
+InformationWindow::InformationWindow(const Design& design, const QStringList& lines)
+    : FixedWindow(design.caption, design.clientWidth, design.clientHeight)
+{
+    setAttribute(Qt::WA_DeleteOnClose);
+
+    textPage = new TextPage(lines, clientArea());
+    textPage->setObjectName(QStringLiteral("textPage"));
+    placeTwips(textPage, 0, 0, design.clientWidth, design.clientHeight);
+
+    Command1 = addButton(QStringLiteral("Command1"), design.buttonCaption, design.buttonLeft, design.buttonTop, 1215,
+                         495);
+    connect(Command1, &QPushButton::clicked, this, &InformationWindow::Command1_Click);
+    Command1->setFocus();
+
+    placeClientArea(design.clientLeft, design.clientTop);
+}
+
+void InformationWindow::showInFront()
+{
+    show();
+    raise();
+    activateWindow();
+}
+
+void InformationWindow::Command1_Click() { close(); }
+
+} // namespace suminosuke

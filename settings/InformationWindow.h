@@ -1,0 +1,41 @@
+#pragma once
+
+#include "FixedWindow.h"
+
+#include <QStringList>
+
+class QPushButton;
+
+namespace suminosuke {
+
+class TextPage;
+
+// A window that shows fixed lines of text on white, with one button,
+// `Command1`, that closes it. Closing discards the window.
+class InformationWindow : public FixedWindow {
+    Q_OBJECT
+public:
+    QPushButton* Command1 = nullptr;
+    TextPage* textPage = nullptr;
+
+protected:
+    struct Design {
+        QString caption;
+        int clientWidth;
+        int clientHeight;
+        int clientLeft;
+        int clientTop;
+        QString buttonCaption;
+        int buttonLeft;
+        int buttonTop;
+    };
+    InformationWindow(const Design& design, const QStringList& lines);
+
+    // Shows the window, or brings it forward when it is open already.
+    void showInFront();
+
+private:
+    void Command1_Click();
+};
+
+} // namespace suminosuke

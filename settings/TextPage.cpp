@@ -1,0 +1,34 @@
+#include "TextPage.h"
+
+#include "Palette.h"
+
+#include <QPainter>
+
+namespace suminosuke {
+
+TextPage::TextPage(const QStringList& lines, QWidget* parent) : QWidget(parent), lines_(lines)
+{
+    QFont textFont(QStringLiteral("ＭＳ ゴシック"));
+    textFont.setPointSize(13);
+    setFont(textFont);
+
+    QPalette colours = palette();
+    colours.setColor(QPalette::Window, paletteColour(15));
+    colours.setColor(QPalette::WindowText, paletteColour(0));
+    setPalette(colours);
+    setAutoFillBackground(true);
+}
+
+void TextPage::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setPen(palette().color(QPalette::WindowText));
+    const QFontMetrics metrics = fontMetrics();
+    int top = 0;
+    for (const QString& line : lines_) {
+        painter.drawText(0, top + metrics.ascent(), line);
+        top += metrics.height();
+    }
+}
+
+} // namespace suminosuke
