@@ -17,10 +17,13 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QIcon>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPixmap>
 #include <QPushButton>
+#include <QScopedValueRollback>
 
 #include <algorithm>
 
@@ -29,6 +32,7 @@ namespace suminosuke {
 namespace {
 
 constexpr int KanjiButtonSize = 375;
+constexpr int HintColour = 12; // light red
 const char* const ErrorTitle = "墨乃介";
 
 } // namespace
@@ -40,7 +44,6 @@ Form1::Form1(Services& services)
     setWindowIcon(QIcon(QPixmap::fromImage(drawIcon(32))));
     createControls();
     createMenu();
-    setTabOrder();
     placeClientArea(285, 1110);
     Command1->setFocus();
     Form1_Load();
@@ -53,42 +56,38 @@ Form1::~Form1()
     delete form2_.data();
 }
 
-QLabel* Form1::createLabel(const QString& name, const QString& caption, int left, int top, int width, int height)
-{
-    auto* label = new QLabel(caption, clientArea());
-    label->setObjectName(name);
-    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    label->setWordWrap(true);
-    placeTwips(label, left, top, width, height);
-    return label;
-}
-
 void Form1::createControls()
 {
-    Command1 = new QPushButton(QStringLiteral("終     了"), clientArea());
-    Command1->setObjectName(QStringLiteral("Command1"));
-    placeTwips(Command1, 1080, 4800, 6975, 375);
+    // The controls that take the focus are made in keyboard order, which the
+    // focus chain follows: the quit button, the board, the kanji buttons.
+    Command1 = addButton(QStringLiteral("Command1"), QStringLiteral("終     了"), 1080, 4800, 6975, 375);
     connect(Command1, &QPushButton::clicked, this, &Form1::Command1_Click);
-
-    for (const KanjiEntry& entry : KanjiCatalogue()) {
-        auto* button = new QPushButton(QString::fromUtf8(entry.kanji), clientArea());
-        button->setObjectName(QStringLiteral("Command%1").arg(entry.button));
-        placeTwips(button, entry.left, entry.top, KanjiButtonSize, KanjiButtonSize);
-        connect(button, &QPushButton::clicked, this, [this, &entry] { SelectKanji(entry); });
-        kanjiButtons.push_back(button);
-    }
 
     Picture1 = new DrawingBoard(clientArea());
     Picture1->setObjectName(QStringLiteral("Picture1"));
     placeTwips(Picture1, 3480, 1200, 1935, 1935);
 
-    Label1 = createLabel(QStringLiteral("Label1"), QString(), 4080, 720, 495, 255);
-    Label4 = createLabel(QStringLiteral("Label4"), QStringLiteral("画"), 4560, 720, 255, 375);
-    Label5 = createLabel(QStringLiteral("Label5"), QStringLiteral("音"), 3360, 4080, 255, 255);
-    Label2 = createLabel(QStringLiteral("Label2"), QStringLiteral("（おんよみ）"), 3720, 4080, 3015, 255);
-    Label6 = createLabel(QStringLiteral("Label6"), QStringLiteral("訓"), 3360, 4320, 255, 255);
-    Label3 = createLabel(QStringLiteral("Label3"), QStringLiteral("（くんよみ）"), 3720, 4320, 4815, 255);
-    Label7 = createLabel(QStringLiteral("Label7"), QStringLiteral("注意点"), 3360, 3360, 2175, 615);
+    std::vector<const KanjiEntry*> keyboardOrder;
+    for (const KanjiEntry& entry : KanjiCatalogue())
+        keyboardOrder.push_back(&entry);
+    std::sort(keyboardOrder.begin(), keyboardOrder.end(),
+              [](const KanjiEntry* a, const KanjiEntry* b) { return TabIndexOf(*a) < TabIndexOf(*b); });
+    kanjiButtons.resize(KanjiCatalogue().size());
+    for (const KanjiEntry* entry : keyboardOrder) {
+        QPushButton* button = addButton(QStringLiteral("Command%1").arg(entry->button),
+                                        QString::fromUtf8(entry->kanji), entry->left, entry->top,
+                                        KanjiButtonSize, KanjiButtonSize);
+        connect(button, &QPushButton::clicked, this, [this, entry] { SelectKanji(*entry); });
+        kanjiButtons[std::size_t(entry->button - FirstKanjiButton)] = button;
+    }
+
+    Label1 = addLabel(QStringLiteral("Label1"), QString(), 4080, 720, 495, 255);
+    Label4 = addLabel(QStringLiteral("Label4"), QStringLiteral("画"), 4560, 720, 255, 375);
+    Label5 = addLabel(QStringLiteral("Label5"), QStringLiteral("音"), 3360, 4080, 255, 255);
+    Label2 = addLabel(QStringLiteral("Label2"), QStringLiteral("（おんよみ）"), 3720, 4080, 3015, 255);
+    Label6 = addLabel(QStringLiteral("Label6"), QStringLiteral("訓"), 3360, 4320, 255, 255);
+    Label3 = addLabel(QStringLiteral("Label3"), QStringLiteral("（くんよみ）"), 3720, 4320, 4815, 255);
+    Label7 = addLabel(QStringLiteral("Label7"), QStringLiteral("注意点"), 3360, 3360, 2175, 615);
 }
 
 void Form1::createMenu()
@@ -105,19 +104,6 @@ void Form1::createMenu()
     ver = help1->addAction(QStringLiteral("バージョン情報(&V)"));
     ver->setObjectName(QStringLiteral("ver"));
     connect(ver, &QAction::triggered, this, &Form1::ver_Click);
-}
-
-void Form1::setTabOrder()
-{
-    std::vector<QWidget*> order{Command1, Picture1};
-    std::vector<std::pair<int, QPushButton*>> kanji;
-    for (std::size_t i = 0; i < kanjiButtons.size(); ++i)
-        kanji.emplace_back(TabIndexOf(KanjiCatalogue()[i]), kanjiButtons[i]);
-    std::sort(kanji.begin(), kanji.end());
-    for (const auto& [index, button] : kanji)
-        order.push_back(button);
-    for (std::size_t i = 1; i < order.size(); ++i)
-        QWidget::setTabOrder(order[i - 1], order[i]);
 }
 
 void Form1::Form1_Load() { services_.sound.play(QStringLiteral("m1.wav")); }
@@ -141,19 +127,18 @@ void Form1::SelectKanji(const KanjiEntry& entry)
     Label2->setText(QString::fromUtf8(entry.onReading));
     Label3->setText(QString::fromUtf8(entry.kunReading));
     QPalette colours = Label7->palette();
-    colours.setColor(QPalette::WindowText, paletteColour(12));
+    colours.setColor(QPalette::WindowText, paletteColour(HintColour));
     Label7->setPalette(colours);
     Label7->setText(QString::fromUtf8(entry.hint));
 
-    drawing_ = true;
     try {
+        const QScopedValueRollback<bool> drawing(drawing_, true);
         AnimateStrokes(state_.strokeFileName, state_.speedLevel, state_.tables, *Picture1, services_.clock);
     } catch (const FileError& error) {
-        drawing_ = false;
+        // The labels already show the new kanji; the board keeps the old one.
         services_.messageBox.show(this, QString::fromStdString(error.what()), QString::fromUtf8(ErrorTitle),
                                   MessageBoxOk);
     }
-    drawing_ = false;
     if (closeRequested_) {
         closeRequested_ = false;
         close();
@@ -162,7 +147,8 @@ void Form1::SelectKanji(const KanjiEntry& entry)
 
 void Form1::closeEvent(QCloseEvent* event)
 {
-    // A close request during a drawing takes effect once the drawing is over.
+    // The drawing runs inside a button's click; the window must outlive it.
+    // A close request that comes in meanwhile takes effect once it is over.
     if (drawing_) {
         closeRequested_ = true;
         event->ignore();

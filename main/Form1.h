@@ -56,8 +56,6 @@ protected:
 private:
     void createControls();
     void createMenu();
-    void setTabOrder();
-    QLabel* createLabel(const QString& name, const QString& caption, int left, int top, int width, int height);
 
     void Form1_Load();
     void Command1_Click();

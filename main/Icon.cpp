@@ -5,6 +5,8 @@
 #include <QFont>
 #include <QPainter>
 
+#include <algorithm>
+
 namespace suminosuke {
 
 QImage drawIcon(int size)
@@ -21,6 +23,10 @@ QImage drawIcon(int size)
     QFont font(QStringLiteral("ＭＳ ゴシック"));
     font.setPixelSize(size - 4 * edge);
     font.setBold(true);
+    // At the design size and below, plain black on grey in palette colours
+    // only; larger icons for the desktop get smooth edges.
+    if (size <= 32)
+        font.setStyleStrategy(QFont::NoAntialias);
     painter.setFont(font);
     painter.setPen(paletteColour(0));
     painter.drawText(QRect(edge, edge, size - 2 * edge, size - 2 * edge), Qt::AlignCenter, QStringLiteral("墨"));

@@ -5,7 +5,8 @@
 namespace suminosuke {
 
 // The program's icon at size × size pixels: a light-grey raised tile with 墨
-// in black. Drawn, not loaded, so every size comes from the one design.
+// in black; 32 × 32 is the design size, in palette colours only. Drawn, not
+// loaded, so every size comes from the one design.
 QImage drawIcon(int size);
 
 } // namespace suminosuke

@@ -1,0 +1,133 @@
+// The program's start-up as main.cpp does it, timed to the main window's
+// first paint. With "full" it goes on: resident memory after start-up and
+// after all 160 kanji have been drawn, and the drawing time of the shortest,
+// the median and the longest kanji at speed level 5 against its nominal time.
+
+#include "FirstPaint.h"
+
+#include "Application.h"
+#include "Catalogue.h"
+#include "Clock.h"
+#include "EventLoopClock.h"
+#include "Form1.h"
+#include "MessageBox.h"
+#include "Renderer.h"
+#include "Services.h"
+#include "Sound.h"
+#include "StrokeRenderer.h"
+#include "Surface.h"
+
+#include <QApplication>
+#include <QEventLoop>
+#include <QPushButton>
+
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <string>
+#include <vector>
+
+using namespace suminosuke;
+
+namespace {
+
+long residentKb()
+{
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("VmRSS:", 0) == 0)
+            return std::stol(line.substr(6));
+    return -1;
+}
+
+void settle(int ms)
+{
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+// Counts the dots of a drawing without drawing or waiting.
+class DotCounter : public Surface, public Clock {
+public:
+    int dots = 0;
+    void setBackColour(int) override {}
+    void setFillColour(int) override {}
+    void setFillSolid() override {}
+    void drawLine(double, double, double, double, int) override {}
+    void drawCircle(double, double, double radius) override { dots += radius == DotRadius; }
+    void drawArc(double, double, double, int, double, double, double) override {}
+    Duration now() override { return now_; }
+    void waitUntil(Duration due) override { now_ = std::max(now_, due); }
+
+private:
+    Duration now_{0};
+};
+
+int dotsOf(const KanjiEntry& entry)
+{
+    DotCounter counter;
+    StrokeTables tables;
+    std::int16_t level = 5;
+    AnimateStrokes(StrokeFileName(entry), level, tables, counter, counter);
+    return counter.dots;
+}
+
+void measure(Form1& form)
+{
+    settle(300);
+    const long startKb = residentKb();
+    std::printf("resident-kb-after-start %ld\n", startKb);
+
+    form.state().speedLevel = 1;
+    for (QPushButton* button : form.kanjiButtons)
+        button->click();
+    settle(100);
+    const long drawnKb = residentKb();
+    for (QPushButton* button : form.kanjiButtons)
+        button->click();
+    settle(100);
+    std::printf("resident-kb-after-160 %ld\n", drawnKb);
+    std::printf("resident-kb-after-320 %ld\n", residentKb());
+
+    std::vector<std::pair<int, std::size_t>> byDots;
+    for (std::size_t i = 0; i < KanjiCatalogue().size(); ++i)
+        byDots.emplace_back(dotsOf(KanjiCatalogue()[i]), i);
+    std::sort(byDots.begin(), byDots.end());
+    const std::size_t picks[] = {0, byDots.size() / 2, byDots.size() - 1};
+
+    constexpr std::int16_t Level = 5;
+    form.state().speedLevel = Level;
+    for (const std::size_t pick : picks) {
+        const auto [dots, index] = byDots[pick];
+        const double nominal = double(dots) * double(PauseDuration(Level).count());
+        const long long start = bench::monotonicNs();
+        form.kanjiButtons[index]->click();
+        const double taken = double(bench::monotonicNs() - start);
+        std::printf("draw %s %d %.0f %.0f\n", KanjiCatalogue()[index].kanji, dots, taken, nominal);
+    }
+    std::fflush(stdout);
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    const bool full = argc > 1 && std::string(argv[1]) == "full";
+    QApplication app(argc, argv);
+    setUpApplication(app);
+
+    QtSound sound;
+    QtMessageBox messageBox;
+    EventLoopClock clock;
+    Services services{sound, messageBox, clock};
+
+    Form1 form1(services);
+    bench::FirstPaint firstPaint(form1, [&] {
+        if (full)
+            measure(form1);
+        QCoreApplication::quit();
+    });
+    form1.show();
+    return app.exec();
+}
