@@ -1,1 +1,98 @@
-# Install rules, the launcher and the Debian package: filled in by the install work.
+# Installation as a desktop program, and its Debian package.
+#
+#   bin/suminosuke                            the launcher, which users start
+#   libexec/suminosuke/suminosuke             the program itself
+#   share/suminosuke/strokes/*.mem, NOTICE    the stroke files
+#   share/suminosuke/voices/*.wav             the voices, made at build time
+#   share/suminosuke/speed.dat                every user's first speed level
+#   share/applications/suminosuke.desktop     the menu entry
+#   share/icons/hicolor/<N>x<N>/apps/suminosuke.png
+#   share/doc/suminosuke/copyright
+#
+# The program reads and writes its files in its working directory; the
+# launcher gives each user one of their own (install/suminosuke.in).
+include(GNUInstallDirs)
+
+set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
+  OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+
+set(suminosuke_program_dir ${CMAKE_INSTALL_LIBEXECDIR}/suminosuke)
+set(suminosuke_data_dir ${CMAKE_INSTALL_DATADIR}/suminosuke)
+
+# The voices: scripts/make-voices speaks every kanji and the greeting with
+# espeak-ng into build/voices.
+set(suminosuke_voices_dir ${CMAKE_BINARY_DIR}/voices)
+find_program(SUMINOSUKE_ESPEAK_NG espeak-ng)
+if(NOT SUMINOSUKE_ESPEAK_NG)
+  message(STATUS "espeak-ng not found: the voices are neither made nor installed")
+elseif(NOT EXISTS ${CMAKE_SOURCE_DIR}/scripts/make-voices)
+  message(STATUS "scripts/make-voices not found: the voices are neither made nor installed")
+else()
+  set(voice_tools)
+  if(EXISTS ${CMAKE_SOURCE_DIR}/tools/voices/CMakeLists.txt)
+    get_property(voice_tools DIRECTORY ${CMAKE_SOURCE_DIR}/tools/voices PROPERTY BUILDSYSTEM_TARGETS)
+  endif()
+  set(voices_stamp ${CMAKE_BINARY_DIR}/voices.stamp)
+  add_custom_command(
+    OUTPUT ${voices_stamp}
+    COMMAND ${CMAKE_SOURCE_DIR}/scripts/make-voices ${CMAKE_BINARY_DIR} ${suminosuke_voices_dir}
+    COMMAND ${CMAKE_COMMAND} -E touch ${voices_stamp}
+    DEPENDS ${CMAKE_SOURCE_DIR}/scripts/make-voices ${voice_tools}
+    COMMENT "Making the voices with espeak-ng"
+    VERBATIM)
+  add_custom_target(voices ALL DEPENDS ${voices_stamp})
+  install(DIRECTORY ${suminosuke_voices_dir}/ DESTINATION ${suminosuke_data_dir}/voices
+    FILES_MATCHING PATTERN "*.wav")
+endif()
+
+if(TARGET suminosuke)
+  install(TARGETS suminosuke RUNTIME DESTINATION ${suminosuke_program_dir})
+endif()
+
+# The launcher finds the program and the data from its own place, so the
+# paths it holds are relative to the bin folder.
+file(RELATIVE_PATH LAUNCHER_TO_PROGRAM ${CMAKE_INSTALL_FULL_BINDIR}
+  ${CMAKE_INSTALL_FULL_LIBEXECDIR}/suminosuke/suminosuke)
+file(RELATIVE_PATH LAUNCHER_TO_DATA ${CMAKE_INSTALL_FULL_BINDIR}
+  ${CMAKE_INSTALL_FULL_DATADIR}/suminosuke)
+configure_file(${CMAKE_SOURCE_DIR}/install/suminosuke.in ${CMAKE_BINARY_DIR}/install/suminosuke @ONLY)
+install(PROGRAMS ${CMAKE_BINARY_DIR}/install/suminosuke DESTINATION ${CMAKE_INSTALL_BINDIR})
+
+install(DIRECTORY ${CMAKE_SOURCE_DIR}/data/strokes/ DESTINATION ${suminosuke_data_dir}/strokes
+  FILES_MATCHING PATTERN "*.mem" PATTERN "NOTICE")
+install(FILES ${CMAKE_SOURCE_DIR}/data/speed.dat DESTINATION ${suminosuke_data_dir})
+install(FILES ${CMAKE_SOURCE_DIR}/install/suminosuke.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+if(TARGET icons)
+  install(DIRECTORY ${CMAKE_BINARY_DIR}/icons/hicolor DESTINATION ${CMAKE_INSTALL_DATADIR}/icons)
+endif()
+install(FILES ${CMAKE_SOURCE_DIR}/install/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
+
+# The Debian package: cpack -G DEB in the build folder.
+set(SUMINOSUKE_DEB_MAINTAINER "The 墨乃介 developers" CACHE STRING
+  "Maintainer field of the Debian package: name <address>")
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME suminosuke)
+set(CPACK_PACKAGE_VENDOR "The 墨乃介 developers")
+set(CPACK_PACKAGE_CONTACT ${SUMINOSUKE_DEB_MAINTAINER})
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "kanji stroke order and readings for the second school year")
+string(JOIN "\n" CPACK_PACKAGE_DESCRIPTION
+  "墨乃介 (suminosuke) teaches Japanese primary-school children the stroke order"
+  "and the readings of the 160 kanji of the second school year. A click on a"
+  "kanji speaks it, shows its stroke count, its readings and a writing hint, and"
+  "draws it stroke by stroke. Every user of the computer keeps their own drawing"
+  "speed.")
+set(CPACK_RESOURCE_FILE_LICENSE ${CMAKE_SOURCE_DIR}/LICENSE)
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_STRIP_FILES ON)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION education)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
+# The libraries come from dpkg-shlibdeps. The Japanese fonts and Qt's Japanese
+# button texts are looked up at run time, so they are named here.
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-ipafont-gothic, qt6-translations-l10n")
+# Qt plays the sounds through a PulseAudio server.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "pulseaudio | pipewire-pulse")
+set(CPACK_SOURCE_IGNORE_FILES "/\\\\.git/" "/build[^/]*/")
+include(CPack)

@@ -1,0 +1,128 @@
+#!/bin/bash
+# The launcher on its own, in a small installation of its own whose program
+# only records where and how it was started:
+#   launcher_test.sh LAUNCHER BINDIR LIBEXECDIR DATADIR
+set -euo pipefail
+shopt -s nullglob
+
+launcher=$1 bindir=$2 libexecdir=$3 datadir=$4
+
+scratch=$(readlink -f -- "$(mktemp -d)")
+trap 'rm -rf -- "$scratch"' EXIT
+failures=0
+fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
+
+prefix="$scratch/prefix with space"
+data="$prefix/$datadir/suminosuke"
+mkdir -p "$prefix/$bindir" "$prefix/$libexecdir/suminosuke" "$data/strokes" "$data/voices"
+cp "$launcher" "$prefix/$bindir/suminosuke"
+cat >"$prefix/$libexecdir/suminosuke/suminosuke" <<'EOF'
+#!/bin/bash
+pwd >"$PROGRAM_LOG"
+printf '%s\n' "$@" >>"$PROGRAM_LOG"
+EOF
+chmod 755 "$prefix/$bindir/suminosuke" "$prefix/$libexecdir/suminosuke/suminosuke"
+printf '1\n' >"$data/strokes/活.mem"
+printf '2\n' >"$data/strokes/一.mem"
+printf 'RIFF' >"$data/voices/活.wav"
+printf 'RIFF' >"$data/voices/m1.wav"
+printf ' 5 \r\n' >"$data/speed.dat"
+printf 'not a stroke file\n' >"$data/strokes/NOTICE"
+
+prefix_listing() {
+    (cd "$prefix" && find . -printf '%y %m %p %l\n' | LC_ALL=C sort && find . -type f -exec sha256sum {} + | LC_ALL=C sort)
+}
+
+# launch HOME XDG_DATA_HOME [ARGS...]: starts the launcher with a clean
+# environment (no XDG_DATA_HOME when empty); the program's record ends up in
+# $scratch/log. The installation must come out unchanged.
+launch() {
+    local home=$1 xdg=$2 before status=0
+    shift 2
+    mkdir -p "$home"
+    local environment=(HOME="$home" PATH=/usr/bin:/bin PROGRAM_LOG="$scratch/log" LANG=C.UTF-8)
+    [ -z "$xdg" ] || environment+=(XDG_DATA_HOME="$xdg")
+    rm -f "$scratch/log"
+    before=$(prefix_listing)
+    env -i "${environment[@]}" "$prefix/$bindir/suminosuke" "$@" || status=$?
+    [ "$(prefix_listing)" = "$before" ] || fail "the installation was changed:
+$(diff <(echo "$before") <(prefix_listing))"
+    return "$status"
+}
+
+# expect_work_dir DIR: the program ran in DIR, which links to every installed
+# stroke and sound file and holds a speed.dat of its own.
+expect_work_dir() {
+    local work=$1 file name
+    [ "$(head -n 1 "$scratch/log" 2>/dev/null)" = "$work" ] || fail "program not started in $work: $(cat "$scratch/log" 2>/dev/null)"
+    for file in "$data"/strokes/*.mem "$data"/voices/*.wav; do
+        name=$(basename "$file")
+        [ "$(readlink "$work/$name")" = "$file" ] || fail "$work/$name does not link to $file"
+    done
+    [ -f "$work/speed.dat" ] && [ ! -L "$work/speed.dat" ] || fail "$work/speed.dat is not a file of its own"
+    [ ! -e "$work/NOTICE" ] || fail "NOTICE linked into $work"
+}
+
+# First start: the working directory is made under ~/.local/share, with the
+# default speed.dat; arguments reach the program.
+home="$scratch/home of 一郎"
+launch "$home" "" -style fusion
+work="$home/.local/share/suminosuke"
+expect_work_dir "$work"
+cmp -s "$work/speed.dat" "$data/speed.dat" || fail "first speed.dat is not the default"
+[ "$(tail -n 2 "$scratch/log")" = "$(printf -- '-style\nfusion')" ] || fail "arguments not passed on"
+
+# Later start after an upgrade: the user's speed.dat stays as it is, a file the
+# upgrade removed loses its link, a new file gets one, and a link into an
+# earlier installation is pointed at this one.
+printf ' 12 \r\n' >"$work/speed.dat"
+rm "$data/strokes/一.mem"
+printf '3\n' >"$data/strokes/右.mem"
+ln -sfn "/old/prefix/share/suminosuke/voices/活.wav" "$work/活.wav"
+launch "$home" ""
+expect_work_dir "$work"
+[ "$(cat "$work/speed.dat")" = "$(printf ' 12 \r')" ] || fail "the user's speed.dat was changed"
+[ ! -L "$work/一.mem" ] || fail "link to the removed 一.mem kept"
+
+# A speed.dat that the user made read-only, or removed, is the user's affair:
+# the first is left alone, the second comes back as the default.
+chmod 444 "$work/speed.dat"
+launch "$home" ""
+[ "$(stat -c %a "$work/speed.dat")" = 444 ] || fail "read-only speed.dat changed"
+rm -f "$work/speed.dat"
+launch "$home" ""
+cmp -s "$work/speed.dat" "$data/speed.dat" || fail "removed speed.dat not made again"
+[ -w "$work/speed.dat" ] || fail "copied speed.dat is not writable"
+
+# XDG_DATA_HOME is used when absolute and ignored when relative.
+xdg="$scratch/データ home"
+launch "$scratch/home2" "$xdg"
+expect_work_dir "$xdg/suminosuke"
+launch "$scratch/home3" "relative/data"
+expect_work_dir "$scratch/home3/.local/share/suminosuke"
+
+# Started through a symbolic link, as from /usr/local/bin: the launcher still
+# finds its own installation.
+mkdir -p "$scratch/elsewhere"
+ln -s "$prefix/$bindir/suminosuke" "$scratch/elsewhere/suminosuke"
+rm -f "$scratch/log"
+env -i HOME="$scratch/home4" PATH=/usr/bin:/bin PROGRAM_LOG="$scratch/log" LANG=C.UTF-8 "$scratch/elsewhere/suminosuke"
+expect_work_dir "$scratch/home4/.local/share/suminosuke"
+
+# Without voices installed, no link is made for them.
+mv "$data/voices" "$scratch/voices"
+launch "$scratch/home5" ""
+expect_work_dir "$scratch/home5/.local/share/suminosuke"
+[ -z "$(find "$scratch/home5/.local/share/suminosuke" -name '*.wav')" ] || fail "links made without voices"
+mv "$scratch/voices" "$data/voices"
+
+# A home the user cannot write: the launcher stops before the program starts.
+if [ "$(id -u)" -ne 0 ]; then
+    mkdir -p "$scratch/locked"
+    chmod 555 "$scratch/locked"
+    if launch "$scratch/locked" "" 2>/dev/null; then fail "started without a working directory"; fi
+    [ ! -e "$scratch/log" ] || fail "program started without a working directory"
+fi
+
+[ "$failures" -eq 0 ] || exit 1
+echo "launcher: all checks passed"
