@@ -32,7 +32,6 @@ namespace suminosuke {
 namespace {
 
 constexpr int KanjiButtonSize = 375;
-constexpr int HintColour = 12; // light red
 const char* const ErrorTitle = "墨乃介";
 
 } // namespace
@@ -127,7 +126,7 @@ void Form1::SelectKanji(const KanjiEntry& entry)
     Label2->setText(QString::fromUtf8(entry.onReading));
     Label3->setText(QString::fromUtf8(entry.kunReading));
     QPalette colours = Label7->palette();
-    colours.setColor(QPalette::WindowText, paletteColour(HintColour));
+    colours.setColor(QPalette::WindowText, paletteColour(LightRed));
     Label7->setPalette(colours);
     Label7->setText(QString::fromUtf8(entry.hint));
 

@@ -21,7 +21,7 @@ constexpr double PenWidth = 1.0;
 
 // Outlines of circles are drawn in the board's foreground colour, which
 // nothing changes: black.
-QColor foreground() { return paletteColour(0); }
+QColor foreground() { return paletteColour(Black); }
 
 
 bool allFinite(std::initializer_list<double> values)

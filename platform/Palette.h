@@ -1,5 +1,7 @@
 #pragma once
 
+#include "PaletteIndex.h"
+
 #include <QColor>
 
 namespace suminosuke {

@@ -29,8 +29,8 @@ QImage LeftTriangle()
     constexpr double Margin = 3;
     constexpr double Length = Size - 2 * Margin;
     QImage image(Size, Size, QImage::Format_RGB32);
-    image.fill(paletteColour(15));
-    const QRgb black = paletteColour(0).rgb();
+    image.fill(paletteColour(White));
+    const QRgb black = paletteColour(Black).rgb();
     for (int y = 0; y < Size; ++y) {
         for (int x = 0; x < Size; ++x) {
             // Pixel centres inside the triangle, which widens by one row
@@ -90,7 +90,7 @@ void Form5::open(QPointer<Form5>& slot, std::int16_t& speedLevel, std::int16_t& 
     if (created)
         slot = new Form5(speedLevel, workingLevel, messageBox);
     QPalette colours = slot->palette();
-    colours.setColor(QPalette::Window, paletteColour(15));
+    colours.setColor(QPalette::Window, paletteColour(White));
     slot->setPalette(colours);
 
     try {

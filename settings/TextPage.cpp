@@ -13,8 +13,8 @@ TextPage::TextPage(const QStringList& lines, QWidget* parent) : QWidget(parent),
     setFont(textFont);
 
     QPalette colours = palette();
-    colours.setColor(QPalette::Window, paletteColour(15));
-    colours.setColor(QPalette::WindowText, paletteColour(0));
+    colours.setColor(QPalette::Window, paletteColour(White));
+    colours.setColor(QPalette::WindowText, paletteColour(Black));
     setPalette(colours);
     setAutoFillBackground(true);
 }

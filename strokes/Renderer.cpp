@@ -3,6 +3,7 @@
 #include "SpeedFile.h"
 #include "StrokeFile.h"
 #include "StrokeRenderer.h"
+#include "PaletteIndex.h"
 #include "Surface.h"
 
 #include <algorithm>
@@ -11,10 +12,6 @@
 namespace suminosuke {
 namespace {
 
-constexpr int White = 15;
-constexpr int DarkGrey = 8;
-constexpr int LightRed = 12;
-constexpr int Black = 0;
 
 constexpr float StrokeColour = 7;
 constexpr float RedLineColour = 6;
