@@ -8,6 +8,9 @@
 #   share/applications/suminosuke.desktop     the menu entry
 #   share/icons/hicolor/<N>x<N>/apps/suminosuke.png
 #   share/doc/suminosuke/copyright
+#   share/man/man1/suminosuke.1.gz, share/man/ja/man1/suminosuke.1.gz
+#
+# The Debian package adds share/doc/suminosuke/changelog.gz.
 #
 # The program reads and writes its files in its working directory; the
 # launcher gives each user one of their own (install/suminosuke.in).
@@ -47,6 +50,14 @@ endif()
 
 if(TARGET suminosuke)
   install(TARGETS suminosuke RUNTIME DESTINATION ${suminosuke_program_dir})
+  # A stripped installation (cmake --install --strip, and the package) also
+  # loses the sections that only name the compiler.
+  install(CODE "
+    if(CMAKE_INSTALL_DO_STRIP)
+      execute_process(COMMAND \"${CMAKE_STRIP}\" --remove-section=.comment --remove-section=.note
+        \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${suminosuke_program_dir}/suminosuke\"
+        COMMAND_ERROR_IS_FATAL ANY)
+    endif()")
 endif()
 
 # The launcher finds the program and the data from its own place, so the
@@ -67,13 +78,42 @@ if(TARGET icons)
 endif()
 install(FILES ${CMAKE_SOURCE_DIR}/install/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
-# The Debian package: cpack -G DEB in the build folder.
-set(SUMINOSUKE_DEB_MAINTAINER "The 墨乃介 developers" CACHE STRING
+# The manual page, in English and in Japanese, compressed as Debian wants it.
+set(manual_pages)
+foreach(language en ja)
+  set(page_source ${CMAKE_SOURCE_DIR}/install/suminosuke.1.in)
+  set(page_dir ${CMAKE_INSTALL_MANDIR}/man1)
+  if(NOT language STREQUAL en)
+    set(page_source ${CMAKE_SOURCE_DIR}/install/suminosuke.${language}.1.in)
+    set(page_dir ${CMAKE_INSTALL_MANDIR}/${language}/man1)
+  endif()
+  set(page ${CMAKE_BINARY_DIR}/man/${language}/suminosuke.1)
+  configure_file(${page_source} ${page} @ONLY)
+  add_custom_command(OUTPUT ${page}.gz
+    COMMAND gzip -9nkf ${page}
+    DEPENDS ${page}
+    COMMENT "Compressing the ${language} manual page"
+    VERBATIM)
+  list(APPEND manual_pages ${page}.gz)
+  install(FILES ${page}.gz DESTINATION ${page_dir})
+endforeach()
+add_custom_target(manual ALL DEPENDS ${manual_pages})
+
+# The Debian package: cpack -G DEB in the build folder. Whoever builds it
+# names themselves as its maintainer; the project has no address of its own.
+set(SUMINOSUKE_DEB_MAINTAINER "" CACHE STRING
   "Maintainer field of the Debian package: name <address>")
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME suminosuke)
 set(CPACK_PACKAGE_VENDOR "The 墨乃介 developers")
 set(CPACK_PACKAGE_CONTACT ${SUMINOSUKE_DEB_MAINTAINER})
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER ${SUMINOSUKE_DEB_MAINTAINER})
+# Read by cpack: the maintainer check before anything is installed, and the
+# changelog written into the package's files before they are packed.
+set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_SOURCE_DIR}/cmake/PackageCheck.cmake)
+set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_SOURCE_DIR}/cmake/PackageChangelog.cmake)
+set(CPACK_SUMINOSUKE_SOURCE_DIR ${CMAKE_SOURCE_DIR})
+set(CPACK_SUMINOSUKE_DOCDIR ${CMAKE_INSTALL_DOCDIR})
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "kanji stroke order and readings for the second school year")
 string(JOIN "\n" CPACK_PACKAGE_DESCRIPTION
   "墨乃介 (suminosuke) teaches Japanese primary-school children the stroke order"
