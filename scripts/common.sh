@@ -5,13 +5,16 @@ set -euo pipefail
 ROOT=$(pwd)
 BUILD=${BUILD:-$ROOT/build}
 
+# install_packages LIST... installs what the package lists name and this
+# machine lacks.
 install_packages() {
-    local wanted missing=()
-    wanted=$(grep -v '^#' "$ROOT/scripts/packages.txt" | grep -v '^$')
-    for package in $wanted; do
-        if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed'; then
-            missing+=("$package")
-        fi
+    local list package missing=()
+    for list in "$@"; do
+        for package in $(grep -v '^#' "$ROOT/scripts/$list" | grep -v '^$'); do
+            if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed'; then
+                missing+=("$package")
+            fi
+        done
     done
     [ ${#missing[@]} -eq 0 ] && return 0
     echo "Installing: ${missing[*]}"
@@ -21,8 +24,23 @@ install_packages() {
     DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
 }
 
-build() {
+# The program opens its windows on the desktop's display; without one there
+# is nothing to build it for. An explicit Qt platform counts as one.
+need_display() {
+    if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLATFORM:-}" ]; then
+        echo "$1: 墨乃介にはグラフィカルな画面が必要です（DISPLAY も WAYLAND_DISPLAY もありません） / 墨乃介 needs a graphical session: neither DISPLAY nor WAYLAND_DISPLAY is set" >&2
+        exit 1
+    fi
+}
+
+# configure [cmake options...]
+configure() {
     cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@"
+}
+
+# build [cmake options...] configures and builds everything.
+build() {
+    configure "$@"
     cmake --build "$BUILD" -j"$(nproc)"
 }
 
@@ -41,4 +59,10 @@ prepare_run_dir() {
         cp "$BUILD"/voices/*.wav "$dir/"
     fi
     [ -e "$dir/speed.dat" ] || cp "$ROOT/data/speed.dat" "$dir/speed.dat"
+}
+
+# start_program: the built program in its run folder.
+start_program() {
+    cd "$BUILD/run"
+    exec "$BUILD/suminosuke" "$@"
 }

@@ -1,0 +1,77 @@
+#!/bin/bash
+# The run command without a display, and before anything is built; the test
+# command's X server and runtime folder.
+#   setup_test.sh SOURCE_DIR
+set -euo pipefail
+
+source_dir=$1
+scratch=$(mktemp -d)
+trap 'rm -rf -- "$scratch"' EXIT
+failures=0
+fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
+
+# Stand-ins for every command that installs, configures or builds: each call
+# is written to a log that must stay empty.
+mkdir "$scratch/bin"
+for tool in apt-get sudo dpkg-query cmake ninja; do
+    printf '#!/bin/sh\necho "%s $*" >>"%s/calls"\n' "$tool" "$scratch" >"$scratch/bin/$tool"
+    chmod 755 "$scratch/bin/$tool"
+done
+run() {
+    env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM PATH="$scratch/bin:$PATH" BUILD="$scratch/build" \
+        "$@" >"$scratch/out" 2>"$scratch/err" && status=0 || status=$?
+}
+
+# case | environment | arguments | what its one line of stderr says
+while IFS='|' read -r name environment arguments expected; do
+    rm -f "$scratch/calls"
+    # shellcheck disable=SC2086
+    run ${environment:+env $environment} "$source_dir/scripts/run" $arguments
+    [ "$status" -ne 0 ] || fail "$name: scripts/run succeeded"
+    [ "$(wc -l <"$scratch/err")" -eq 1 ] || fail "$name: stderr is not one line: $(cat "$scratch/err")"
+    grep -q -- "$expected" "$scratch/err" || fail "$name: stderr lacks '$expected': $(cat "$scratch/err")"
+    [ ! -s "$scratch/out" ] || fail "$name: wrote to stdout: $(cat "$scratch/out")"
+    [ ! -e "$scratch/calls" ] || fail "$name: installed or built: $(cat "$scratch/calls")"
+    [ ! -e "$scratch/build" ] || fail "$name: made the build folder"
+done <<'CASES'
+no display|||needs a graphical session
+no display, no build either||--no-build|needs a graphical session
+an empty DISPLAY|DISPLAY=||needs a graphical session
+nothing built yet|WAYLAND_DISPLAY=wayland-0|--no-build|is not built yet
+CASES
+
+# The test command's X server: one that cannot start says why, and leaves
+# nothing behind.
+cat >"$scratch/bin/Xvfb" <<'FAKE'
+#!/bin/sh
+echo "Fatal server error: no screens found" >&2
+exit 1
+FAKE
+chmod 755 "$scratch/bin/Xvfb"
+services() {
+    env -u DISPLAY -u XDG_RUNTIME_DIR TMPDIR="$scratch" PATH="$1:$PATH" bash -c \
+        'set -euo pipefail; source "$0/scripts/services.sh"; start_display; start_audio; echo "$DISPLAY $XDG_RUNTIME_DIR"' \
+        "$source_dir" >"$scratch/out" 2>"$scratch/err" && status=0 || status=$?
+}
+services "$scratch/bin"
+[ "$status" -ne 0 ] || fail "start_display succeeded without an X server"
+grep -q 'Xvfb did not start' "$scratch/err" || fail "no word that Xvfb did not start: $(cat "$scratch/err")"
+grep -q 'no screens found' "$scratch/err" || fail "Xvfb's own reason is not shown: $(cat "$scratch/err")"
+rm "$scratch/bin/Xvfb"
+
+if command -v Xvfb >/dev/null && command -v xdpyinfo >/dev/null && command -v pulseaudio >/dev/null; then
+    before=$(find /tmp -maxdepth 1 -name 'suminosuke-*' 2>/dev/null | sort)
+    services "$scratch/bin"
+    [ "$status" -eq 0 ] || fail "start_display and start_audio failed: $(cat "$scratch/err")"
+    read -r display runtime <"$scratch/out"
+    [[ "$display" =~ ^:[0-9]+$ ]] || fail "DISPLAY is '$display'"
+    [ -n "$runtime" ] && [ ! -e "$runtime" ] || fail "the runtime folder $runtime is left behind"
+    [ ! -e "/tmp/.X11-unix/X${display#:}" ] || fail "the X server on $display still runs"
+    after=$(find /tmp -maxdepth 1 -name 'suminosuke-*' 2>/dev/null | sort)
+    [ "$before" = "$after" ] || fail "left behind in /tmp: $(comm -13 <(echo "$before") <(echo "$after"))"
+else
+    echo "no Xvfb, xdpyinfo or pulseaudio here: the started servers are not checked"
+fi
+
+[ "$failures" -eq 0 ] || exit 1
+echo "set-up: all checks passed"
