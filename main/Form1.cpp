@@ -40,7 +40,7 @@ Form1::Form1(Services& services)
     : FixedWindow(QStringLiteral("墨乃介 Ver2.0（漢字小学2年生）"), 8985, 5250), services_(services)
 {
     setObjectName(QStringLiteral("Form1"));
-    setWindowIcon(QIcon(QPixmap::fromImage(drawIcon(32))));
+    setWindowIcon(programIcon());
     createControls();
     createMenu();
     placeClientArea(285, 1110);

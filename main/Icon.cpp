@@ -3,7 +3,9 @@
 #include "Palette.h"
 
 #include <QFont>
+#include <QIconEngine>
 #include <QPainter>
+#include <QPixmap>
 
 #include <algorithm>
 
@@ -32,5 +34,40 @@ QImage drawIcon(int size)
     painter.drawText(QRect(edge, edge, size - 2 * edge, size - 2 * edge), Qt::AlignCenter, QStringLiteral("墨"));
     return image;
 }
+
+namespace {
+
+class TileIconEngine : public QIconEngine {
+public:
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode, QIcon::State) override
+    {
+        // One icon pixel to one device pixel of the target.
+        const qreal ratio = painter->device() ? painter->device()->devicePixelRatioF() : 1;
+        const int size = std::max(1, qRound(std::min(rect.width(), rect.height()) * ratio));
+        QImage image = drawIcon(size);
+        image.setDevicePixelRatio(ratio);
+        painter->drawImage(QRectF(rect.topLeft(), QSizeF(size / ratio, size / ratio)), image);
+    }
+
+    QPixmap pixmap(const QSize& size, QIcon::Mode, QIcon::State) override
+    {
+        return QPixmap::fromImage(drawIcon(std::max(1, std::min(size.width(), size.height()))));
+    }
+
+    QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override
+    {
+        // The sizes a desktop is offered for the window: the design size and
+        // its multiples up to the largest scale factor.
+        return {QSize(16, 16), QSize(24, 24), QSize(32, 32), QSize(48, 48), QSize(64, 64), QSize(96, 96),
+                QSize(128, 128)};
+    }
+
+    QIconEngine* clone() const override { return new TileIconEngine; }
+    QString key() const override { return QStringLiteral("suminosuke-tile"); }
+};
+
+} // namespace
+
+QIcon programIcon() { return QIcon(new TileIconEngine); }
 
 } // namespace suminosuke

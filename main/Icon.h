@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QIcon>
 #include <QImage>
 
 namespace suminosuke {
@@ -8,5 +9,9 @@ namespace suminosuke {
 // in black; 32 × 32 is the design size, in palette colours only. Drawn, not
 // loaded, so every size comes from the one design.
 QImage drawIcon(int size);
+
+// The window icon: drawn by drawIcon at whatever size the desktop asks for,
+// so it stays sharp at every scale factor.
+QIcon programIcon();
 
 } // namespace suminosuke

@@ -1,4 +1,5 @@
 #include "Application.h"
+#include "CommandLine.h"
 #include "EventLoopClock.h"
 #include "Form1.h"
 #include "MessageBox.h"
@@ -7,8 +8,20 @@
 
 #include <QApplication>
 
+#include <cstdio>
+#include <cstdlib>
+
 int main(int argc, char* argv[])
 {
+    const suminosuke::CommandLine commandLine =
+        suminosuke::readCommandLine(argc, argv, std::getenv("SUMINOSUKE_SCALE"));
+    if (commandLine.help) {
+        std::fputs(suminosuke::UsageText(), stdout);
+        return 0;
+    }
+    for (const std::string& complaint : commandLine.complaints)
+        std::fprintf(stderr, "%s\n", complaint.c_str());
+
     QApplication app(argc, argv);
     suminosuke::setUpApplication(app);
 
@@ -18,6 +31,10 @@ int main(int argc, char* argv[])
     suminosuke::Services services{sound, messageBox, clock};
 
     suminosuke::Form1 form1(services);
+    // The factor is set while the window is made but not yet shown, so it
+    // comes up at its final size.
+    suminosuke::chooseProgramScale(form1, commandLine.scale);
+    form1.placeOnScreen();
     form1.show();
     return app.exec();
 }

@@ -7,6 +7,7 @@
 #include <QPainterPath>
 #include <QPen>
 
+#include <algorithm>
 #include <cmath>
 #include <initializer_list>
 
@@ -39,6 +40,19 @@ double parameterDegrees(double direction, double rx, double ry)
     return std::atan2(rx * std::sin(direction), ry * std::cos(direction)) * DegreesPerRadian;
 }
 
+// Lines one pixel wide and the focus ring are whole device pixels at every
+// pixel ratio: at least one, and as many as the ratio rounds to.
+int deviceWidth(qreal ratio) { return std::max(1, int(std::lround(PenWidth * ratio))); }
+
+// The border rounds down instead, so that the drawing area keeps at least its
+// design size in device pixels and the bottom guide line stays clear of it.
+int borderWidth(qreal ratio) { return std::max(1, int(std::floor(ratio + 1e-6))); }
+
+// The first of the `width` device rows (or columns) that a line centred at
+// `centre` covers: the rows nearest the exact position, never a smear over
+// partly covered neighbours.
+int firstDeviceRow(double centre, int width) { return int(std::floor(centre - width / 2.0 + 0.5)); }
+
 } // namespace
 
 DrawingBoard::DrawingBoard(QWidget* parent)
@@ -61,10 +75,21 @@ void DrawingBoard::endPainting() const
         painter_.end();
 }
 
+QRect DrawingBoard::deviceArea() const
+{
+    const qreal ratio = devicePixelRatioF();
+    const int border = borderWidth(ratio);
+    // The board's own device pixels, whole ones only, so that neither the
+    // border nor the picture is ever resampled at a fractional ratio.
+    const int width = int(std::floor(this->width() * ratio + 1e-6));
+    const int height = int(std::floor(this->height() * ratio + 1e-6));
+    return QRect(border, border, std::max(0, width - 2 * border), std::max(0, height - 2 * border));
+}
+
 void DrawingBoard::ensurePicture()
 {
     const qreal ratio = devicePixelRatioF();
-    const QSize size = contentsRect().size() * ratio;
+    const QSize size = deviceArea().size();
     if (!picture_.isNull() && picture_.size() == size && picture_.devicePixelRatio() == ratio)
         return;
     endPainting();
@@ -146,6 +171,19 @@ void DrawingBoard::drawLine(double x1, double y1, double x2, double y2, int colo
         return;
     QPainter& painter = imagePainter();
     const QLineF line(toDevice(x1, y1), toDevice(x2, y2));
+    if (line.dx() == 0 || line.dy() == 0) {
+        // Across and down the board (the guide lines): whole device rows or
+        // columns, as sharp at a fractional ratio as at 1.
+        const int width = deviceWidth(ratio_);
+        const QRectF ends = QRectF(line.p1(), line.p2()).normalized();
+        const int left = firstDeviceRow(ends.left(), width);
+        const int top = firstDeviceRow(ends.top(), width);
+        const QRect rows(left, top, firstDeviceRow(ends.right(), width) + width - left,
+                         firstDeviceRow(ends.bottom(), width) + width - top);
+        painter.fillRect(rows, paletteColour(colour));
+        markChanged(rows);
+        return;
+    }
     painter.setPen(QPen(paletteColour(colour), PenWidth * ratio_));
     painter.drawLine(line);
     markChanged(QRectF(line.p1(), line.p2()).normalized());
@@ -214,19 +252,46 @@ void DrawingBoard::drawArc(double x, double y, double radius, int colour, double
 
 void DrawingBoard::paintEvent(QPaintEvent* event)
 {
-    QFrame::paintEvent(event);
-    if (picture_.isNull())
-        return;
-    ensurePicture();
-    endPainting();
-    const QRect area = contentsRect();
-    const QRect target = event->rect() & area;
-    if (target.isEmpty())
-        return;
-    const qreal ratio = picture_.devicePixelRatio();
-    const QRectF source(QPointF(target.topLeft() - area.topLeft()) * ratio, QSizeF(target.size()) * ratio);
+    // Everything here is painted in the board's device pixels.
     QPainter painter(this);
-    painter.drawImage(QRectF(target), picture_, source);
+    const qreal ratio = devicePixelRatioF();
+    painter.setWorldTransform(QTransform::fromScale(1 / ratio, 1 / ratio));
+    const QRect area = deviceArea();
+    drawBorder(painter, area);
+    if (!picture_.isNull()) {
+        ensurePicture();
+        endPainting();
+        const QRectF exposed(QPointF(event->rect().topLeft()) * ratio, QSizeF(event->rect().size()) * ratio);
+        const QRect target = exposed.toAlignedRect() & area;
+        if (!target.isEmpty())
+            painter.drawImage(QRectF(target), picture_, QRectF(target.translated(-area.topLeft())));
+    }
+    if (hasFocus())
+        drawFocus(painter, area);
+}
+
+void DrawingBoard::drawBorder(QPainter& painter, const QRect& area) const
+{
+    // The single-line border, in the colour a plain frame has.
+    const QColor colour = palette().color(QPalette::WindowText);
+    const int width = area.left();
+    const QRect outer = area.adjusted(-width, -width, width, width);
+    painter.fillRect(QRect(outer.left(), outer.top(), outer.width(), width), colour);
+    painter.fillRect(QRect(outer.left(), area.bottom() + 1, outer.width(), width), colour);
+    painter.fillRect(QRect(outer.left(), area.top(), width, area.height()), colour);
+    painter.fillRect(QRect(area.right() + 1, area.top(), width, area.height()), colour);
+}
+
+void DrawingBoard::drawFocus(QPainter& painter, const QRect& area) const
+{
+    // A ring two pixels wide in the highlight colour just inside the border,
+    // painted over the picture on the screen only, never into it.
+    const QColor colour = palette().color(QPalette::Highlight);
+    const int width = deviceWidth(2 * devicePixelRatioF());
+    painter.fillRect(QRect(area.left(), area.top(), area.width(), width), colour);
+    painter.fillRect(QRect(area.left(), area.bottom() + 1 - width, area.width(), width), colour);
+    painter.fillRect(QRect(area.left(), area.top(), width, area.height()), colour);
+    painter.fillRect(QRect(area.right() + 1 - width, area.top(), width, area.height()), colour);
 }
 
 void DrawingBoard::resizeEvent(QResizeEvent* event)

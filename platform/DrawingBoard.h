@@ -15,7 +15,9 @@ namespace suminosuke {
 // The drawing board: a surface in twips with a single-line border. It keeps
 // its picture in a backing image at the screen's device pixel ratio, so a
 // part that another window covered comes back with the drawing on it.
-// Until the first drawing it shows the window's default background.
+// Until the first drawing it shows the window's default background. The
+// border, the picture and, while the board has the keyboard focus, a ring
+// in the highlight colour lie on whole device pixels at every pixel ratio.
 //
 // A twip point (x, y) lies at (x / 15 + 0.5, y / 15 + 0.5) device-independent
 // pixels from the drawing area's corner: whole multiples of 15 twips fall on
@@ -51,6 +53,10 @@ private:
     QPointF toDevice(double x, double y) const;
     double toDevice(double length) const;
     void endPainting() const;
+    // The drawing area inside the border, in the board's device pixels.
+    QRect deviceArea() const;
+    void drawBorder(QPainter& painter, const QRect& area) const;
+    void drawFocus(QPainter& painter, const QRect& area) const;
     void ensurePicture();
     void markChanged(const QRectF& devicePixels);
     void showChanges();

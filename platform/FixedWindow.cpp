@@ -1,7 +1,10 @@
 #include "FixedWindow.h"
 
+#include "Scale.h"
 #include "Twips.h"
 
+#include <QGuiApplication>
+#include <QScreen>
 #include <QLabel>
 #include <QMenuBar>
 #include <QPushButton>
@@ -17,10 +20,27 @@ FixedWindow::FixedWindow(const QString& caption, int clientWidthTwips, int clien
 
 void FixedWindow::placeClientArea(int leftTwips, int topTwips)
 {
+    placeLeftTwips_ = leftTwips;
+    placeTopTwips_ = topTwips;
+    placeOnScreen();
+}
+
+void FixedWindow::placeOnScreen()
+{
     const int menuHeight = menuWidget() ? menuWidget()->sizeHint().height() : 0;
+    QRect area(twipsToPixels(placeLeftTwips_), twipsToPixels(placeTopTwips_) - menuHeight,
+               twipsToPixels(clientWidthTwips_), twipsToPixels(clientHeightTwips_) + menuHeight);
+    // Qt multiplies the design place by the scale factor; where that puts the
+    // window, frame and all, partly off the screen, it moves onto it.
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        const FrameAllowance frame;
+        const QRect framed = area.adjusted(-frame.left, -frame.top, frame.right, frame.bottom);
+        const QRect available = screen->availableGeometry();
+        area.translate(shiftInto(framed.left(), framed.width(), available.left(), available.width()),
+                       shiftInto(framed.top(), framed.height(), available.top(), available.height()));
+    }
     // For a top-level window, setGeometry() places the area inside the frame.
-    setGeometry(twipsToPixels(leftTwips), twipsToPixels(topTwips) - menuHeight,
-                twipsToPixels(clientWidthTwips_), twipsToPixels(clientHeightTwips_) + menuHeight);
+    setGeometry(area);
 }
 
 QLabel* FixedWindow::addLabel(const QString& name, const QString& caption, int left, int top, int width, int height)

@@ -20,9 +20,14 @@ public:
     QWidget* clientArea() const { return clientArea_; }
 
     // Sizes the window to its client area (plus the menu bar) and puts the
-    // client area's top-left corner at the given screen position in twips.
-    // Call after the menu bar, if any, is built.
+    // client area's top-left corner at the given screen position in twips,
+    // moved as far as needed for the window and its frame to lie wholly on
+    // the primary screen. Call after the menu bar, if any, is built.
     void placeClientArea(int leftTwips, int topTwips);
+
+    // Places the window again at its design place, for a screen whose
+    // logical size has changed with the scale factor since.
+    void placeOnScreen();
 
     // A label (left-aligned from the top, wrapping at its width) or a push
     // button in the client area, named and placed at its design geometry.
@@ -33,6 +38,8 @@ private:
     QWidget* clientArea_;
     int clientWidthTwips_;
     int clientHeightTwips_;
+    int placeLeftTwips_ = 0;
+    int placeTopTwips_ = 0;
 };
 
 } // namespace suminosuke

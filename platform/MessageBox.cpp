@@ -1,5 +1,7 @@
 #include "MessageBox.h"
 
+#include <QAbstractButton>
+#include <QIcon>
 #include <QMessageBox>
 
 namespace suminosuke {
@@ -14,6 +16,9 @@ int QtMessageBox::show(QWidget* parent, const QString& text, const QString& titl
         box.setEscapeButton(QMessageBox::Cancel);
     }
     box.setDefaultButton(QMessageBox::Ok);
+    // The buttons show their text only, whatever icons the desktop's style offers.
+    for (QAbstractButton* button : box.buttons())
+        button->setIcon(QIcon());
     box.setWindowModality(Qt::ApplicationModal);
     return box.exec() == QMessageBox::Ok ? AnswerOk : AnswerCancel;
 }

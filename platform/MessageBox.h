@@ -18,7 +18,8 @@ public:
     virtual int show(QWidget* parent, const QString& text, const QString& title, int type) = 0;
 };
 
-// The real message box: no icon, OK the default button, Esc answers Cancel.
+// The real message box: no icon, buttons with text only, OK the default
+// button, Esc answers Cancel.
 class QtMessageBox : public MessageBoxService {
 public:
     int show(QWidget* parent, const QString& text, const QString& title, int type) override;

@@ -21,28 +21,30 @@ namespace {
 
 const char* const ErrorTitle = "墨乃介";
 
-// A 32 × 32 picture: a solid black triangle on white with a margin of three
-// pixels, its apex at mid-height of the left edge and its base along the right.
-QImage LeftTriangle()
+// A size × size picture (32 × 32 at the design size): a solid black triangle
+// on white with a margin of three pixels in 32, its apex at mid-height of the
+// left edge and its base along the right.
+QImage LeftTriangle(int size)
 {
-    constexpr int Size = 32;
-    constexpr double Margin = 3;
-    constexpr double Length = Size - 2 * Margin;
-    QImage image(Size, Size, QImage::Format_RGB32);
+    const double margin = 3.0 * size / 32;
+    const double length = size - 2 * margin;
+    QImage image(size, size, QImage::Format_RGB32);
     image.fill(paletteColour(White));
     const QRgb black = paletteColour(Black).rgb();
-    for (int y = 0; y < Size; ++y) {
-        for (int x = 0; x < Size; ++x) {
+    for (int y = 0; y < size; ++y) {
+        for (int x = 0; x < size; ++x) {
             // Pixel centres inside the triangle, which widens by one row
             // above and below the middle for every two columns.
-            const double along = x + 0.5 - Margin;
-            const double offMiddle = std::abs(y + 0.5 - Size / 2.0);
-            if (along >= 0 && along <= Length && offMiddle <= along / 2)
+            const double along = x + 0.5 - margin;
+            const double offMiddle = std::abs(y + 0.5 - size / 2.0);
+            if (along >= 0 && along <= length && offMiddle <= along / 2)
                 image.setPixel(x, y, black);
         }
     }
     return image;
 }
+
+QImage RightTriangle(int size) { return LeftTriangle(size).mirrored(true, false); }
 
 } // namespace
 
@@ -53,8 +55,7 @@ Form5::Form5(std::int16_t& speedLevel, std::int16_t& workingLevel, MessageBoxSer
     setObjectName(QStringLiteral("Form5"));
     setAttribute(Qt::WA_DeleteOnClose);
 
-    const QImage left = LeftTriangle();
-    Image1 = new PictureControl(left, clientArea());
+    Image1 = new PictureControl(LeftTriangle, clientArea());
     Image1->setObjectName(QStringLiteral("Image1"));
     placeTwips(Image1, 600, 240, 480, 480);
     connect(Image1, &PictureControl::clicked, this, &Form5::Image1_Click);
@@ -64,7 +65,7 @@ Form5::Form5(std::int16_t& speedLevel, std::int16_t& workingLevel, MessageBoxSer
     levelFont.setPointSizeF(19.5);
     Label1->setFont(levelFont);
 
-    Image2 = new PictureControl(left.mirrored(true, false), clientArea());
+    Image2 = new PictureControl(RightTriangle, clientArea());
     Image2->setObjectName(QStringLiteral("Image2"));
     placeTwips(Image2, 2040, 240, 480, 480);
     connect(Image2, &PictureControl::clicked, this, &Form5::Image2_Click);
@@ -113,15 +114,17 @@ void Form5::open(QPointer<Form5>& slot, std::int16_t& speedLevel, std::int16_t& 
 
 void Form5::showWorkingLevel() { Label1->setText(QString::number(workingLevel_)); }
 
+// The left triangle stands above "はやく" (faster): it lowers the level, and a
+// lower level pauses less. The right one, above "おそく", raises it.
 void Form5::Image1_Click()
 {
-    workingLevel_ = RaiseSpeedLevel(workingLevel_);
+    workingLevel_ = LowerSpeedLevel(workingLevel_);
     showWorkingLevel();
 }
 
 void Form5::Image2_Click()
 {
-    workingLevel_ = LowerSpeedLevel(workingLevel_);
+    workingLevel_ = RaiseSpeedLevel(workingLevel_);
     showWorkingLevel();
 }
 

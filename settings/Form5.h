@@ -27,9 +27,9 @@ public:
     static void open(QPointer<Form5>& slot, std::int16_t& speedLevel, std::int16_t& workingLevel,
                      MessageBoxService& messageBox);
 
-    PictureControl* Image1 = nullptr; // raise: slower
+    PictureControl* Image1 = nullptr; // above "はやく": lower, a faster drawing
     QLabel* Label1 = nullptr;         // the working level
-    PictureControl* Image2 = nullptr; // lower: faster
+    PictureControl* Image2 = nullptr; // above "おそく": raise, a slower drawing
     QLabel* Label3 = nullptr;
     QLabel* Label4 = nullptr;
     QPushButton* Command1 = nullptr; // save

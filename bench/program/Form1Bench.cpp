@@ -123,6 +123,9 @@ int main(int argc, char* argv[])
     Services services{sound, messageBox, clock};
 
     Form1 form1(services);
+    // At the automatic factor, as the program starts without options.
+    std::printf("scale-factor %g\n", chooseProgramScale(form1, std::nullopt));
+    form1.placeOnScreen();
     bench::FirstPaint firstPaint(form1, [&] {
         if (full)
             measure(form1);

@@ -134,13 +134,23 @@ int main(int, char* argv[])
     // costs before the first paint.
     const fs::path silent = run / "silent";
     fs::create_directory(silent);
+    // The bare window at the main window's automatic factor, by Qt's own scaling.
+    std::istringstream probe(runChild(form1, {}));
+    std::string factor = "1";
+    for (std::string key; probe >> key;)
+        if (key == "scale-factor")
+            probe >> factor;
+    setenv("QT_SCALE_FACTOR", factor.c_str(), 1);
+    std::printf("scale factor: %s (automatic)\n", factor.c_str());
     std::vector<double> bareMs, form1Ms, silentMs;
     for (int round = 0; round < Rounds; ++round) {
         const double b = firstPaintMs(runChild(bare, {}));
+        unsetenv("QT_SCALE_FACTOR");
         const double f = firstPaintMs(runChild(form1, {}));
         fs::current_path(silent);
         const double s = firstPaintMs(runChild(form1, {}));
         fs::current_path(run);
+        setenv("QT_SCALE_FACTOR", factor.c_str(), 1);
         if (round > 0) {
             bareMs.push_back(b);
             form1Ms.push_back(f);
@@ -157,6 +167,7 @@ int main(int, char* argv[])
     std::printf("  main window, no m1.wav     %8.1f ms\n", silentMedian);
     std::printf("  ratio                      %8.2f\n", silentMedian / bareMedian);
 
+    unsetenv("QT_SCALE_FACTOR");
     std::istringstream full(runChild(form1, {"full"}));
     std::map<std::string, long> kb;
     std::printf("\ndrawing at speed level 5, time taken against nominal time (goal 1.00 to 1.05)\n");

@@ -68,12 +68,13 @@ dir_a=$(make_home user-a 65534)
 dir_b=$(make_home user-b 65533)
 
 # Screen places, in pixels, of what the test clicks. With no window manager
-# the windows open with their client areas at their design places.
+# the windows open with their client areas at their design places; the
+# program runs at factor 1 (--scale=1, handed on by the launcher).
 main_client=(19 74)         # 285, 1110 twips
 dialog_client=(73 108)      # 1095, 1620 twips
 katsu=(68 76)               # 活, Command10, centre of 840, 960, 375, 375
 quit_button=(304 332)       # Command1, centre of 1080, 4800, 6975, 375
-raise_button=(56 32)        # Image1, centre of 600, 240, 480, 480
+raise_button=(152 32)       # Image2 above "おそく", centre of 2040, 240, 480, 480
 save_button=(264 24)        # Command1 of the dialog, centre of 3360, 120, 1215, 495
 
 click() {
@@ -116,7 +117,7 @@ start() {
     shift
     env -i HOME="$dir/home" XDG_RUNTIME_DIR="$dir/runtime" PATH=/usr/bin:/bin LANG=C.UTF-8 \
         DISPLAY="$DISPLAY" PULSE_CLIENTCONFIG="$scratch/pulse-client.conf" \
-        "$@" "$prefix/$bindir/suminosuke" >>"$dir/program.log" 2>&1 &
+        "$@" "$prefix/$bindir/suminosuke" --scale=1 >>"$dir/program.log" 2>&1 &
     program_pid=$!
     main_window=$(wait_window '^墨乃介 Ver') || { cat "$dir/program.log" >&2; stop "the main window did not open"; }
 }

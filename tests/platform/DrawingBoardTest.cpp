@@ -3,11 +3,13 @@
 // picture coming back whenever the widget is painted. Runs at the screen's
 // device pixel ratio; the test list runs it once more at ratio 2.
 
+#include "Application.h"
 #include "DrawingBoard.h"
 #include "Twips.h"
 
 #include <QBackingStore>
 #include <QPainter>
+#include <QPushButton>
 #include <QTest>
 #include <qpa/qplatformbackingstore.h>
 
@@ -30,18 +32,40 @@ constexpr QRgb Mixed = 0xFFFFFFFF;
 constexpr double Centre = 960;
 constexpr double CentrePixel = 64.5;
 
-// A board at its design size, shown in a window of its own.
+// A board at its design size, shown in a window of its own beside a button
+// that holds the keyboard focus.
 struct Fixture {
     QWidget window;
+    QPushButton* button;
     DrawingBoard* board;
 
-    Fixture() : board(new DrawingBoard(&window))
+    Fixture() : button(new QPushButton(QStringLiteral("終     了"), &window)), board(new DrawingBoard(&window))
     {
         window.resize(200, 200);
+        button->setGeometry(0, 0, 19, 19);
         placeTwips(board, 300, 300, 1935, 1935);
+        button->setFocus();
         window.show();
     }
 };
+
+// The runs of `colour` along a line of pixels: their lengths, in order. A run
+// is broken by any other colour.
+template <typename At>
+QList<int> runsOf(QRgb colour, int length, At at)
+{
+    QList<int> runs;
+    bool inRun = false;
+    for (int i = 0; i < length; ++i) {
+        const bool match = (at(i) & 0xFFFFFF) == colour;
+        if (match && !inRun)
+            runs << 0;
+        if (match)
+            ++runs.last();
+        inRun = match;
+    }
+    return runs;
+}
 
 // The colour of the drawing area's pixel (x, y), when all its device pixels
 // agree.
@@ -133,6 +157,9 @@ private slots:
     void drawingReachesTheScreenWithinTwoTurns();
     void repaintBringsThePictureBack();
     void partialRepaintPaintsThatPart();
+    void focusRingShowsWhileTheBoardHasTheFocus();
+    void guideLinesAndBorderAreSharpAtEveryFactor_data();
+    void guideLinesAndBorderAreSharpAtEveryFactor();
 
 private:
     std::unique_ptr<Fixture> fixture_;
@@ -145,7 +172,11 @@ void DrawingBoardTest::init()
     QVERIFY(QTest::qWaitForWindowExposed(&fixture_->window));
 }
 
-void DrawingBoardTest::cleanup() { fixture_.reset(); }
+void DrawingBoardTest::cleanup()
+{
+    fixture_.reset();
+    setProgramScale(1);
+}
 
 void DrawingBoardTest::showsTheDefaultBackgroundUntilTheFirstDrawing()
 {
@@ -412,6 +443,81 @@ void DrawingBoardTest::partialRepaintPaintsThatPart()
             QCOMPARE(shown.pixel(x, y), picture.pixel(x - inside.x() * ratio, y - inside.y() * ratio));
     QCOMPARE(QColor(shown.pixel(QPoint(part.left() - 1, part.top()) * ratio)), QColor(Qt::green));
     QCOMPARE(QColor(shown.pixel(QPoint(part.right() + 1, part.bottom()) * ratio)), QColor(Qt::green));
+}
+
+void DrawingBoardTest::focusRingShowsWhileTheBoardHasTheFocus()
+{
+    drawSample(board());
+    const QImage picture = pictureRgb(board());
+    const int ratio = int(board().devicePixelRatioF());
+    const QColor highlight = board().palette().color(QPalette::Highlight);
+    const QPoint edge = QPoint(1, 64) * ratio;  // just inside the border, left
+    const QPoint inside = QPoint(4, 64) * ratio;
+
+    QCOMPARE(drawingArea(board().grab().toImage(), board()), picture);
+    board().setFocus();
+    QVERIFY(board().hasFocus());
+    const QImage focused = board().grab().toImage();
+    QCOMPARE(QColor(focused.pixel(edge)), highlight);
+    QCOMPARE(QColor(focused.pixel(QPoint(64, 127) * ratio)), highlight);
+    QCOMPARE(focused.pixel(inside) & 0xFFFFFF, picture.pixel(inside - QPoint(ratio, ratio)) & 0xFFFFFF);
+    // The ring lies over the picture on the screen only.
+    QCOMPARE(pictureRgb(board()), picture);
+
+    fixture_->button->setFocus();
+    QCOMPARE(drawingArea(board().grab().toImage(), board()), picture);
+}
+
+void DrawingBoardTest::guideLinesAndBorderAreSharpAtEveryFactor_data()
+{
+    QTest::addColumn<double>("factor");
+    for (const double factor : {1.0, 1.25, 1.5, 1.75, 2.0, 2.25, 2.5, 2.75, 3.0, 4.0})
+        QTest::addRow("%g", factor) << factor;
+}
+
+void DrawingBoardTest::guideLinesAndBorderAreSharpAtEveryFactor()
+{
+    QFETCH(double, factor);
+    fixture_.reset();
+    setProgramScale(factor);
+    fixture_ = std::make_unique<Fixture>();
+    QVERIFY(QTest::qWaitForWindowExposed(&fixture_->window));
+    const qreal ratio = board().devicePixelRatioF();
+    const int lineWidth = std::max(1, int(std::lround(ratio)));
+
+    // The renderer's three guide lines, the bottom one off the pixel grid
+    // (1882 twips = 125.5 pixels).
+    board().setBackColour(15);
+    board().drawLine(0, 960, 1932, 960, 8);
+    board().drawLine(960, 0, 960, 1882, 8);
+    board().drawLine(0, 1882, 1932, 1882, 8);
+    const QImage picture = pictureRgb(board());
+    QVERIFY(picture.width() >= int(127 * ratio) - 1);
+
+    // Down a column and along a row away from the crossing lines: dark grey
+    // bands of whole device rows in white, nothing blended between.
+    const int column = picture.width() / 4;
+    const int row = picture.height() / 4;
+    for (int y = 0; y < picture.height(); ++y) {
+        const QRgb c = picture.pixel(column, y) & 0xFFFFFF;
+        QVERIFY2(c == White || c == DarkGrey, qPrintable(QString::number(y)));
+    }
+    const auto down = [&](int y) { return picture.pixel(column, y); };
+    const auto across = [&](int x) { return picture.pixel(x, row); };
+    QCOMPARE(runsOf(DarkGrey, picture.height(), down), (QList<int>{lineWidth, lineWidth}));
+    QCOMPARE(runsOf(DarkGrey, picture.width(), across), QList<int>{lineWidth});
+    // The bottom line stays clear of the border: white rows below it.
+    QCOMPARE(picture.pixel(column, picture.height() - 1) & 0xFFFFFF, White);
+
+    // The border: whole device pixels of the frame's colour, then the picture.
+    const QImage shown = board().grab().toImage();
+    const QRgb frame = board().palette().color(QPalette::WindowText).rgb() & 0xFFFFFF;
+    const int middle = shown.height() / 4;
+    const auto leftEdge = [&](int x) { return shown.pixel(x, middle); };
+    const QList<int> border = runsOf(frame, shown.width(), leftEdge);
+    QVERIFY(!border.isEmpty());
+    QCOMPARE(border.first(), std::max(1, int(std::floor(ratio + 1e-6))));
+    QCOMPARE(shown.pixel(border.first(), middle) & 0xFFFFFF, White);
 }
 
 QTEST_MAIN(DrawingBoardTest)

@@ -180,8 +180,8 @@ void WindowsTest::speedDialogDesign()
 
     // The left triangle: apex at the left, base along the right, white margins;
     // the right one is its mirror image.
-    const QImage left = dialog.Image1->pixmap().toImage().convertToFormat(QImage::Format_RGB32);
-    const QImage right = dialog.Image2->pixmap().toImage().convertToFormat(QImage::Format_RGB32);
+    const QImage left = dialog.Image1->picture().convertToFormat(QImage::Format_RGB32);
+    const QImage right = dialog.Image2->picture().convertToFormat(QImage::Format_RGB32);
     QCOMPARE(left.size(), QSize(32, 32));
     QCOMPARE(right, left.mirrored(true, false));
     const QRgb black = qRgb(0, 0, 0);
@@ -203,7 +203,7 @@ void WindowsTest::raisingSevenTimesAndSavingPutsLevel12InEffect()
 {
     openSpeedDialog();
     QVERIFY(form5_);
-    clickTimes(form5_->Image1, 7);
+    clickTimes(form5_->Image2, 7);
     QCOMPARE(form5_->Label1->text(), QStringLiteral("12"));
     QCOMPARE(speedLevel_, 5); // steps take effect only when saved
 
@@ -224,7 +224,7 @@ void WindowsTest::loweringStopsAtOneAndRaisingSkipsZero()
     WriteFile(QStringLiteral("speed.dat"), "2\r\n");
     openSpeedDialog();
     QVERIFY(form5_);
-    clickTimes(form5_->Image2, 2);
+    clickTimes(form5_->Image1, 2);
     QCOMPARE(form5_->Label1->text(), QStringLiteral("1"));
     delete form5_.data();
 
@@ -233,10 +233,10 @@ void WindowsTest::loweringStopsAtOneAndRaisingSkipsZero()
     openSpeedDialog();
     QVERIFY(form5_);
     QCOMPARE(form5_->Label1->text(), QStringLiteral("-1"));
-    QTest::mouseClick(form5_->Image1, Qt::LeftButton);
+    QTest::mouseClick(form5_->Image2, Qt::LeftButton);
     QCOMPARE(form5_->Label1->text(), QStringLiteral("1"));
 
-    clickTimes(form5_->Image1, 40);
+    clickTimes(form5_->Image2, 40);
     QCOMPARE(form5_->Label1->text(), QStringLiteral("32"));
 }
 
@@ -244,7 +244,7 @@ void WindowsTest::cancelDropsTheSteps()
 {
     openSpeedDialog();
     QVERIFY(form5_);
-    clickTimes(form5_->Image1, 3);
+    clickTimes(form5_->Image2, 3);
     QTest::mouseClick(form5_->Command2, Qt::LeftButton);
     QCOMPARE(speedLevel_, 5);
     QCOMPARE(ReadFile(QStringLiteral("speed.dat")), QByteArray(" 5 \r\n"));
@@ -259,7 +259,7 @@ void WindowsTest::closingThroughTheFrameIsCancel()
 {
     openSpeedDialog();
     QVERIFY(form5_);
-    clickTimes(form5_->Image2, 2);
+    clickTimes(form5_->Image1, 2);
     QVERIFY(form5_->close());
     QCOMPARE(speedLevel_, 5);
     QCOMPARE(ReadFile(QStringLiteral("speed.dat")), QByteArray(" 5 \r\n"));
@@ -271,7 +271,7 @@ void WindowsTest::reopeningWhileOpenGoesBackToTheSpeedLevel()
     openSpeedDialog();
     QVERIFY(form5_);
     Form5* first = form5_;
-    clickTimes(form5_->Image1, 2);
+    clickTimes(form5_->Image2, 2);
     QCOMPARE(form5_->Label1->text(), QStringLiteral("7"));
 
     openSpeedDialog();
@@ -287,7 +287,7 @@ void WindowsTest::failedSaveKeepsTheDialogOpenWithAMessage()
     openSpeedDialog();
     QVERIFY(form5_);
     QVERIFY(QFile::setPermissions(QStringLiteral("speed.dat"), QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
-    clickTimes(form5_->Image1, 2);
+    clickTimes(form5_->Image2, 2);
     QTest::mouseClick(form5_->Command1, Qt::LeftButton);
 
     QCOMPARE(messageBox_.shown.size(), std::size_t{1});

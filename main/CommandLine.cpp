@@ -1,0 +1,85 @@
+#include "CommandLine.h"
+
+#include "Scale.h"
+
+#include <charconv>
+#include <cmath>
+
+namespace suminosuke {
+
+namespace {
+
+constexpr std::string_view ScaleOption = "--scale";
+
+std::string complaintAbout(std::string_view name, std::string_view value)
+{
+    return "suminosuke: " + std::string(name) + " の値「" + std::string(value) +
+           "」は 1 から 4 までの数ではありません。倍率は自動で決めます。";
+}
+
+} // namespace
+
+std::optional<double> parseScale(std::string_view text)
+{
+    double value = 0;
+    const char* const end = text.data() + text.size();
+    // from_chars reads the C locale's decimal point whatever the desktop's locale.
+    const auto [stop, error] = std::from_chars(text.data(), end, value, std::chars_format::fixed);
+    if (text.empty() || error != std::errc() || stop != end || !std::isfinite(value) || value < MinScale ||
+        value > MaxScale)
+        return std::nullopt;
+    return value;
+}
+
+CommandLine readCommandLine(int argc, const char* const argv[], const char* scaleVariable)
+{
+    CommandLine line;
+    std::optional<std::string_view> option;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view argument = argv[i];
+        if (argument == "--help" || argument == "-h")
+            line.help = true;
+        else if (argument == ScaleOption)
+            option = std::string_view();
+        else if (argument.substr(0, ScaleOption.size() + 1) == "--scale=")
+            option = argument.substr(ScaleOption.size() + 1);
+    }
+    if (option) {
+        line.scale = parseScale(*option);
+        if (!line.scale)
+            line.complaints.push_back(complaintAbout(ScaleOption, *option));
+    } else if (scaleVariable && *scaleVariable) {
+        line.scale = parseScale(scaleVariable);
+        if (!line.scale)
+            line.complaints.push_back(complaintAbout("SUMINOSUKE_SCALE", scaleVariable));
+    }
+    return line;
+}
+
+const char* UsageText()
+{
+    return "使い方: suminosuke [--scale=倍率]\n"
+           "Usage:  suminosuke [--scale=FACTOR]\n"
+           "\n"
+           "墨乃介は、小学2年生で学ぶ漢字160字の書き順と読みを、音声付きで教えます。\n"
+           "Suminosuke teaches the stroke order and the readings of the 160 kanji of the\n"
+           "second school year, with their voices.\n"
+           "\n"
+           "  --scale=倍率    窓を大きくする倍率。1 から 4 まで(たとえば 1.5)。1 はもとの大きさ。\n"
+           "                  指定しないときは、主画面に合う倍率を 0.25 きざみで自動で選びます。\n"
+           "  --scale=FACTOR  the windows' scale factor, from 1 to 4 (e.g. 1.5); 1 is the\n"
+           "                  original size. Without it the program picks the largest multiple\n"
+           "                  of 0.25 at which the main window fits the primary screen.\n"
+           "  --help          この説明を表示して終わります。 Prints this help and exits.\n"
+           "\n"
+           "環境変数 / Environment:\n"
+           "  SUMINOSUKE_SCALE=倍率   --scale と同じです。--scale のほうが優先されます。\n"
+           "  SUMINOSUKE_SCALE=FACTOR the same as --scale; the option wins.\n"
+           "\n"
+           "書き順のファイル(<漢字>.mem)、音声(<漢字>.wav, m1.wav)と speed.dat は、\n"
+           "作業ディレクトリから読みます。\n"
+           "The stroke files (<kanji>.mem), the voices (<kanji>.wav, m1.wav) and speed.dat\n"
+           "are read from the working directory.\n";
+}
+
+} // namespace suminosuke

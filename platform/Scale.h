@@ -1,0 +1,63 @@
+#pragma once
+
+#include <algorithm>
+#include <cmath>
+
+namespace suminosuke {
+
+// Every window of the program is shown at one scale factor. The user may ask
+// for one from MinScale to MaxScale; otherwise the program picks the largest
+// multiple of ScaleStep at which the main window fits the screen.
+constexpr double MinScale = 1.0;
+constexpr double MaxScale = 4.0;
+constexpr double ScaleStep = 0.25;
+// The share of the screen's available width and height the main window may take.
+constexpr double ScreenShare = 0.9;
+
+// Sizes in the platform's logical pixels, before the program's own factor.
+struct Extent {
+    double width = 0;
+    double height = 0;
+};
+
+// Room for a window manager's frame, which is not known before a window is
+// first shown: borders on three sides and a title bar on top. The frame does
+// not grow with the program's factor.
+struct FrameAllowance {
+    int left = 5;
+    int top = 35;
+    int right = 5;
+    int bottom = 5;
+    constexpr Extent extent() const { return {double(left + right), double(top + bottom)}; }
+};
+
+// The automatic factor: the largest multiple of ScaleStep, at least MinScale,
+// at which `window` (its size at factor 1, frame excluded) grown by the
+// factor plus `frame` fits within ScreenShare of `available`.
+inline double automaticScale(Extent window, Extent frame, Extent available)
+{
+    if (!(window.width > 0 && window.height > 0))
+        return MinScale;
+    const double byWidth = (ScreenShare * available.width - frame.width) / window.width;
+    const double byHeight = (ScreenShare * available.height - frame.height) / window.height;
+    const double fits = std::min(byWidth, byHeight);
+    if (!std::isfinite(fits))
+        return MinScale;
+    // A hair of slack, so that a window that fits exactly is not refused by rounding.
+    return std::max(MinScale, std::floor(fits / ScaleStep + 1e-9) * ScaleStep);
+}
+
+// How far a window that spans [start, start + length) along one axis must move
+// to lie within [areaStart, areaStart + areaLength); one larger than the area
+// is moved to its start.
+constexpr int shiftInto(int start, int length, int areaStart, int areaLength)
+{
+    int shift = 0;
+    if (start + length > areaStart + areaLength)
+        shift = areaStart + areaLength - (start + length);
+    if (start + shift < areaStart)
+        shift = areaStart - start;
+    return shift;
+}
+
+} // namespace suminosuke

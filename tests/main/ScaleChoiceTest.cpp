@@ -1,0 +1,140 @@
+// The scale factor as the user asks for it (--scale, SUMINOSUKE_SCALE,
+// --help) and as the program picks it for a screen.
+
+#include "CommandLine.h"
+#include "Scale.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+using namespace suminosuke;
+
+namespace {
+
+// The main window at factor 1 (599 × 350 client area under an 18-pixel menu
+// bar) and the frame allowance, as the program measures them.
+constexpr Extent MainWindow{599, 368};
+constexpr Extent Frame = FrameAllowance().extent();
+
+CommandLine read(std::vector<std::string> args, const char* variable)
+{
+    args.insert(args.begin(), "suminosuke");
+    std::vector<const char*> argv;
+    for (const std::string& arg : args)
+        argv.push_back(arg.c_str());
+    return readCommandLine(int(argv.size()), argv.data(), variable);
+}
+
+} // namespace
+
+TEST(ScaleChoice, ParsesFactorsFromOneToFour)
+{
+    struct Case {
+        const char* text;
+        std::optional<double> factor;
+    };
+    const Case cases[] = {
+        {"1", 1.0},     {"1.5", 1.5},  {"2.25", 2.25}, {"4", 4.0},    {"4.0", 4.0},  {"1.3", 1.3},
+        {"0.99", {}},   {"4.01", {}},  {"0", {}},      {"-2", {}},    {"", {}},      {"abc", {}},
+        {"1,5", {}},    {"2x", {}},    {" 2", {}},     {"2 ", {}},    {"nan", {}},   {"inf", {}},
+        {"1e0", {}},    {"+2", {}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(parseScale(c.text), c.factor) << '"' << c.text << '"';
+}
+
+TEST(ScaleChoice, OptionWinsOverTheVariableAndBadValuesLeaveItAutomatic)
+{
+    struct Case {
+        std::vector<std::string> args;
+        const char* variable;
+        std::optional<double> factor;
+        std::vector<std::string> named; // what the one complaint names, if any
+    };
+    const Case cases[] = {
+        {{}, nullptr, {}, {}},
+        {{"--scale=2"}, nullptr, 2.0, {}},
+        {{}, "1.5", 1.5, {}},
+        {{"--scale=2"}, "3", 2.0, {}},
+        {{"--scale=2"}, "junk", 2.0, {}},
+        {{"--scale=1", "--scale=3"}, nullptr, 3.0, {}},
+        {{}, "", {}, {}},
+        {{"--scale=5"}, "2", {}, {"--scale", "「5」", "1 から 4"}},
+        {{"--scale=zwei"}, nullptr, {}, {"--scale", "「zwei」", "1 から 4"}},
+        {{"--scale"}, nullptr, {}, {"--scale", "「」"}},
+        {{}, "0.5", {}, {"SUMINOSUKE_SCALE", "「0.5」", "1 から 4"}},
+        {{"-platform", "xcb", "--other"}, nullptr, {}, {}},
+    };
+    for (const Case& c : cases) {
+        const std::string label = (c.args.empty() ? std::string("(none)") : c.args.front()) + " / " +
+                                  (c.variable ? c.variable : "(unset)");
+        const CommandLine line = read(c.args, c.variable);
+        EXPECT_EQ(line.scale, c.factor) << label;
+        EXPECT_FALSE(line.help) << label;
+        ASSERT_EQ(line.complaints.size(), c.named.empty() ? 0u : 1u) << label;
+        for (const std::string& part : c.named) {
+            EXPECT_NE(line.complaints[0].find(part), std::string::npos) << label << ": " << line.complaints[0];
+            EXPECT_EQ(line.complaints[0].find('\n'), std::string::npos);
+        }
+    }
+}
+
+TEST(ScaleChoice, HelpIsAskedForAndTellsAboutTheFactorInBothLanguages)
+{
+    EXPECT_TRUE(read({"--help"}, nullptr).help);
+    EXPECT_TRUE(read({"--scale=2", "-h"}, nullptr).help);
+    const std::string usage = UsageText();
+    for (const char* part : {"使い方", "Usage", "--scale=倍率", "--scale=FACTOR", "1 から 4", "from 1 to 4",
+                             "SUMINOSUKE_SCALE", "--help"})
+        EXPECT_NE(usage.find(part), std::string::npos) << part;
+}
+
+TEST(ScaleChoice, AutomaticFactorIsTheLargestQuarterThatFits)
+{
+    struct Case {
+        Extent screen; // available, in the platform's logical pixels
+        double factor;
+    };
+    const Case cases[] = {
+        {{640, 480}, 1.0},    // too small even at 1: never below 1
+        {{800, 600}, 1.0},    // 599 × 1.25 + 10 > 720
+        {{1024, 768}, 1.5},   // by the width: 599 × 1.5 + 10 <= 921.6
+        {{1366, 768}, 1.75},  // by the height: 368 × 1.75 + 40 <= 691.2
+        {{1280, 1024}, 1.75}, // by the width
+        {{1920, 1080}, 2.5},  // by the height: 368 × 2.5 + 40 = 960 <= 972
+        {{1920, 1200}, 2.75},
+        {{2560, 1440}, 3.25},
+        {{3840, 2160}, 5.0},  // a desktop that does not scale by itself
+        {{1080, 1920}, 1.5},  // portrait, by the width
+        {{0, 0}, 1.0},
+    };
+    for (const Case& c : cases) {
+        const double factor = automaticScale(MainWindow, Frame, c.screen);
+        EXPECT_EQ(factor, c.factor) << c.screen.width << " x " << c.screen.height;
+        if (factor > MinScale) {
+            EXPECT_LE(MainWindow.width * factor + Frame.width, ScreenShare * c.screen.width);
+            EXPECT_LE(MainWindow.height * factor + Frame.height, ScreenShare * c.screen.height);
+        }
+    }
+    // A window that fits exactly takes that factor.
+    EXPECT_EQ(automaticScale({100, 100}, {0, 0}, {250, 1000}), 2.25);
+}
+
+TEST(ScaleChoice, WindowsMoveOntoTheScreenOnlyAsFarAsNeeded)
+{
+    struct Case {
+        int start, length, areaStart, areaLength, shift;
+    };
+    const Case cases[] = {
+        {185, 920, 0, 1080, -25},  // the main window at 2.5 below the bottom edge
+        {100, 500, 0, 1080, 0},    // inside already
+        {-30, 500, 0, 1080, 30},   // above the top edge
+        {50, 1400, 0, 1080, -50},  // larger than the screen: to its start
+        {10, 100, 40, 1000, 30},   // a panel at the top
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(shiftInto(c.start, c.length, c.areaStart, c.areaLength), c.shift) << c.start << '+' << c.length;
+}
