@@ -1,6 +1,7 @@
 #include "Application.h"
 #include "EventLoopClock.h"
 #include "Form1.h"
+#include "LauncherMessage.h"
 #include "MessageBox.h"
 #include "Services.h"
 #include "Sound.h"
@@ -9,6 +10,8 @@
 
 int main(int argc, char* argv[])
 {
+    if (const auto status = suminosuke::RunLauncherMessage(argc, argv))
+        return *status;
     QApplication app(argc, argv);
     suminosuke::setUpApplication(app);
 
