@@ -26,6 +26,9 @@
 #include <QScopedValueRollback>
 
 #include <algorithm>
+#include <exception>
+#include <new>
+#include <string>
 
 namespace suminosuke {
 
@@ -109,6 +112,8 @@ void Form1::Form1_Load() { services_.sound.play(QStringLiteral("m1.wav")); }
 
 void Form1::Command1_Click()
 {
+    if (closed_)
+        return;
     if (services_.messageBox.show(this, QStringLiteral("終了しますか？"), QStringLiteral("終了確認"),
                                   MessageBoxOkCancel) != AnswerOk)
         return;
@@ -120,6 +125,8 @@ void Form1::Command1_Click()
 
 void Form1::SelectKanji(const KanjiEntry& entry)
 {
+    if (closed_)
+        return;
     services_.sound.play(QString::fromStdString(SoundFileName(entry)));
     state_.strokeFileName = StrokeFileName(entry);
     Label1->setText(QString::fromUtf8(entry.strokeCount));
@@ -130,18 +137,32 @@ void Form1::SelectKanji(const KanjiEntry& entry)
     Label7->setPalette(colours);
     Label7->setText(QString::fromUtf8(entry.hint));
 
+    // Whatever goes wrong, the labels already show the new kanji; the board
+    // keeps what was drawn up to the failure, and the program goes on.
+    std::string failure;
     try {
         const QScopedValueRollback<bool> drawing(drawing_, true);
         AnimateStrokes(state_.strokeFileName, state_.speedLevel, state_.tables, *Picture1, services_.clock);
     } catch (const FileError& error) {
-        // The labels already show the new kanji; the board keeps the old one.
-        services_.messageBox.show(this, QString::fromStdString(error.what()), QString::fromUtf8(ErrorTitle),
-                                  MessageBoxOk);
+        failure = error.what();
+    } catch (const std::bad_alloc&) {
+        failure = std::string("「") + entry.kanji + "」を描くためのメモリが足りません。";
+    } catch (const std::exception& error) {
+        failure = std::string("「") + entry.kanji + "」を描いているときに思いがけないエラーが起きました（" +
+                  error.what() + "）。";
     }
     if (closeRequested_) {
+        // Closed during the drawing: input queued behind the close request is
+        // dropped, and the window goes now. Any nested event loop from here
+        // on (another drawing, a message box) would discard the quit that the
+        // last window's closing posts.
         closeRequested_ = false;
         close();
+        return;
     }
+    if (!failure.empty())
+        services_.messageBox.show(this, QString::fromUtf8(failure.data(), int(failure.size())),
+                                  QString::fromUtf8(ErrorTitle), MessageBoxOk);
 }
 
 void Form1::closeEvent(QCloseEvent* event)
@@ -153,13 +174,32 @@ void Form1::closeEvent(QCloseEvent* event)
         event->ignore();
         return;
     }
+    closed_ = true;
     event->accept();
 }
 
-void Form1::speed_Click() { Form5::open(form5_, state_.speedLevel, state_.workingLevel, services_.messageBox); }
+void Form1::showEvent(QShowEvent* event)
+{
+    closed_ = false;
+    FixedWindow::showEvent(event);
+}
 
-void Form1::help_Click() { Form3::open(form3_); }
+void Form1::speed_Click()
+{
+    if (!closed_)
+        Form5::open(form5_, state_.speedLevel, state_.workingLevel, services_.messageBox);
+}
 
-void Form1::ver_Click() { Form2::open(form2_); }
+void Form1::help_Click()
+{
+    if (!closed_)
+        Form3::open(form3_);
+}
+
+void Form1::ver_Click()
+{
+    if (!closed_)
+        Form2::open(form2_);
+}
 
 } // namespace suminosuke

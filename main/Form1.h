@@ -52,6 +52,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void createControls();
@@ -70,6 +71,8 @@ private:
     QPointer<Form2> form2_;
     bool drawing_ = false;
     bool closeRequested_ = false;
+    // Closed: input that was queued before the window went is dropped.
+    bool closed_ = false;
 };
 
 } // namespace suminosuke

@@ -2,6 +2,7 @@
 #include "CommandLine.h"
 #include "EventLoopClock.h"
 #include "Form1.h"
+#include "LauncherMessage.h"
 #include "MessageBox.h"
 #include "Services.h"
 #include "Sound.h"
@@ -13,6 +14,9 @@
 
 int main(int argc, char* argv[])
 {
+    if (const auto status = suminosuke::RunLauncherMessage(argc, argv))
+        return *status;
+
     const suminosuke::CommandLine commandLine =
         suminosuke::readCommandLine(argc, argv, std::getenv("SUMINOSUKE_SCALE"));
     if (commandLine.help) {

@@ -1,13 +1,13 @@
 #include "SpeedFile.h"
 
 #include "FileError.h"
+#include "FileReading.h"
 
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
-#include <cstring>
 #include <limits>
 #include <string_view>
-#include <vector>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -17,71 +17,19 @@ namespace suminosuke {
 
 namespace {
 
-enum class Direction { Reading, Writing };
-
-// Why a file operation failed, as a plain sentence for the user.
-std::string ReasonText(int error, Direction direction)
-{
-    switch (error) {
-    case EACCES:
-    case EPERM:
-    case EROFS:
-        return direction == Direction::Reading ? "読みこみが許可されていません" : "書きこみが許可されていません";
-    case ENOSPC:
-    case EDQUOT:
-        return "ディスクがいっぱいです";
-    case EFBIG:
-        return "ファイルの大きさの上限をこえています";
-    case EIO:
-        return "読み書きの途中でディスクのエラーが起きました";
-    case EISDIR:
-        return "ファイルではなくフォルダになっています";
-    case ENOENT:
-    case ENOTDIR:
-        return "ファイルを置くフォルダが見つかりません";
-    case ENAMETOOLONG:
-        return "名前が長すぎます";
-    case EMFILE:
-    case ENFILE:
-        return "開いているファイルが多すぎます";
-    default:
-        return std::string("思いがけないエラーが起きました（") + std::strerror(error) + "）";
-    }
-}
-
 std::string Quoted(const std::string& fileName) { return "「" + fileName + "」"; }
-
-[[noreturn]] void ThrowReadError(const std::string& fileName, int error)
-{
-    if (error == ENOENT)
-        throw FileError(fileName, Quoted(fileName) + "が見つかりません。");
-    throw FileError(fileName, Quoted(fileName) + "を読めません：" + ReasonText(error, Direction::Reading) + "。");
-}
 
 [[noreturn]] void ThrowWriteError(const std::string& fileName, const std::string& reason)
 {
     throw FileError(fileName, Quoted(fileName) + "に書きこめません：" + reason + "。");
 }
 
+// An offending item is shown in a message with at most this many bytes.
+constexpr std::size_t LongestShownItem = 24;
+
 bool IsBlank(char c) { return c == ' ' || c == '\r' || c == '\n'; }
 
 bool EndsItem(char c) { return IsBlank(c) || c == ','; }
-
-// The offending item as it appears in a message: at most a few characters,
-// cut at a character boundary, control bytes shown as "?".
-std::string ShownItem(std::string_view item)
-{
-    constexpr std::size_t Longest = 24;
-    std::string shown;
-    for (std::size_t i = 0; i < item.size(); ++i) {
-        const auto byte = static_cast<unsigned char>(item[i]);
-        const bool startsCharacter = (byte & 0xC0) != 0x80;
-        if (startsCharacter && shown.size() >= Longest)
-            return shown + "…";
-        shown += (byte < 0x20 || byte == 0x7F) ? '?' : item[i];
-    }
-    return shown;
-}
 
 // The first number of the file's text; see LoadSpeedLevel.
 std::int16_t ParseSpeedText(std::string_view text, const std::string& fileName)
@@ -111,8 +59,8 @@ std::int16_t ParseSpeedText(std::string_view text, const std::string& fileName)
     for (std::size_t i = firstDigit; i < item.size(); ++i)
         isNumber = isNumber && item[i] >= '0' && item[i] <= '9';
     if (!isNumber) {
-        const std::string shown = item.empty() ? std::string(1, text[end]) : ShownItem(item);
-        throw FileError(fileName, wrongLine + "整数のはずのところに「" + shown + "」があります。");
+        const std::string_view shown = item.empty() ? text.substr(end, 1) : item;
+        throw FileError(fileName, wrongLine + "整数のはずのところに" + QuotedBytes(shown, LongestShownItem) + "があります。");
     }
 
     // Accumulated as a magnitude; anything past 32768 is out of range already.
@@ -121,7 +69,7 @@ std::int16_t ParseSpeedText(std::string_view text, const std::string& fileName)
         magnitude = magnitude * 10 + (item[i] - '0');
     const long value = negative ? -magnitude : magnitude;
     if (value < std::numeric_limits<std::int16_t>::min() || value > std::numeric_limits<std::int16_t>::max())
-        throw FileError(fileName, wrongLine + "「" + ShownItem(item) + "」は-32768から32767までの範囲をこえています。");
+        throw FileError(fileName, wrongLine + QuotedBytes(item, LongestShownItem) + "は-32768から32767までの範囲をこえています。");
     return static_cast<std::int16_t>(value);
 }
 
@@ -164,16 +112,28 @@ private:
 };
 
 // The temporary file beside the speed file; removed again unless it has
-// been renamed over the speed file.
+// been renamed over the speed file. It is made with the mode 0666, which the
+// system narrows by the umask and the folder's default permissions as for
+// any new file; the umask itself is never touched, since other threads of the
+// program may be creating files meanwhile.
 class TemporaryFile {
 public:
-    explicit TemporaryFile(std::string pathTemplate) : path_(std::move(pathTemplate))
+    explicit TemporaryFile(const std::string& prefix)
     {
-        std::vector<char> name(path_.begin(), path_.end());
-        name.push_back('\0');
-        fd_ = ::mkostemp(name.data(), O_CLOEXEC);
-        if (fd_ >= 0)
-            path_ = name.data();
+        static const char Letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+        std::uint64_t seed = static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()) ^
+                             (static_cast<std::uint64_t>(::getpid()) << 32);
+        for (int attempt = 0; attempt < 100 && fd_ < 0; ++attempt) {
+            path_ = prefix;
+            for (int i = 0; i < 6; ++i) {
+                seed = seed * 6364136223846793005ULL + 1442695040888963407ULL;
+                path_ += Letters[(seed >> 33) % (sizeof Letters - 1)];
+            }
+            fd_ = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
+            if (fd_ < 0 && errno != EEXIST)
+                return;
+        }
+        created_ = fd_ >= 0;
     }
     TemporaryFile(const TemporaryFile&) = delete;
     TemporaryFile& operator=(const TemporaryFile&) = delete;
@@ -181,11 +141,11 @@ public:
     {
         if (fd_ >= 0)
             ::close(fd_);
-        if (!renamed_)
+        if (created_ && !renamed_)
             ::unlink(path_.c_str());
     }
 
-    bool created() const { return fd_ >= 0; }
+    bool created() const { return created_; }
     int fd() const { return fd_; }
     const std::string& path() const { return path_; }
 
@@ -207,6 +167,7 @@ public:
 private:
     std::string path_;
     int fd_ = -1;
+    bool created_ = false;
     bool renamed_ = false;
 };
 
@@ -239,13 +200,6 @@ std::string ReplacedFile(const std::string& fileName)
     return target;
 }
 
-mode_t CurrentUmask()
-{
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    return mask;
-}
-
 } // namespace
 
 void LoadSpeedLevel(std::int16_t& speedLevel, const std::string& fileName)
@@ -253,23 +207,9 @@ void LoadSpeedLevel(std::int16_t& speedLevel, const std::string& fileName)
     if (speedLevel != 0)
         return;
 
-    FileDescriptor file(::open(fileName.c_str(), O_RDONLY | O_CLOEXEC));
-    if (file.get() < 0)
-        ThrowReadError(fileName, errno);
-
-    std::string text;
     FirstItemScan scan;
-    char chunk[512];
-    while (!scan.complete(text)) {
-        const ssize_t count = ::read(file.get(), chunk, sizeof chunk);
-        if (count < 0 && errno == EINTR)
-            continue;
-        if (count < 0)
-            ThrowReadError(fileName, errno);
-        if (count == 0)
-            break;
-        text.append(chunk, static_cast<std::size_t>(count));
-    }
+    const std::string text =
+        ReadRegularFile(fileName, MaxSpeedFileBytes, [&](std::string_view read) { return scan.complete(read); });
     speedLevel = ParseSpeedText(text, fileName);
 }
 
@@ -291,17 +231,17 @@ void SaveSpeedLevel(std::int16_t level, const std::string& fileName)
         if ((old.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0)
             ThrowWriteError(fileName, "読み取り専用になっています");
         if (::access(target.c_str(), W_OK) != 0)
-            ThrowWriteError(fileName, ReasonText(errno, Direction::Writing));
+            ThrowWriteError(fileName, FailureReason(errno, FileAccess::Writing));
     }
 
-    TemporaryFile temporary(FolderOf(target) + "/." + BaseNameOf(target) + ".XXXXXX");
+    TemporaryFile temporary(FolderOf(target) + "/." + BaseNameOf(target) + ".");
     if (!temporary.created())
-        ThrowWriteError(fileName, ReasonText(errno, Direction::Writing));
+        ThrowWriteError(fileName, FailureReason(errno, FileAccess::Writing));
 
-    // The new file gets the old one's permissions, or the usual ones of a new file.
-    const mode_t mode = exists ? (old.st_mode & 07777) : (0666 & ~CurrentUmask());
-    if (::fchmod(temporary.fd(), mode) != 0)
-        ThrowWriteError(fileName, ReasonText(errno, Direction::Writing));
+    // The new file keeps the old one's permissions; a first file has those
+    // the system gave the temporary file.
+    if (exists && ::fchmod(temporary.fd(), old.st_mode & 07777) != 0)
+        ThrowWriteError(fileName, FailureReason(errno, FileAccess::Writing));
 
     const std::string line = SpeedFileLine(level);
     std::size_t written = 0;
@@ -310,13 +250,13 @@ void SaveSpeedLevel(std::int16_t level, const std::string& fileName)
         if (count < 0 && errno == EINTR)
             continue;
         if (count <= 0)
-            ThrowWriteError(fileName, ReasonText(count < 0 ? errno : EIO, Direction::Writing));
+            ThrowWriteError(fileName, FailureReason(count < 0 ? errno : EIO, FileAccess::Writing));
         written += static_cast<std::size_t>(count);
     }
     if (::fsync(temporary.fd()) != 0 || temporary.close() != 0)
-        ThrowWriteError(fileName, ReasonText(errno, Direction::Writing));
+        ThrowWriteError(fileName, FailureReason(errno, FileAccess::Writing));
     if (temporary.renameTo(target) != 0)
-        ThrowWriteError(fileName, ReasonText(errno, Direction::Writing));
+        ThrowWriteError(fileName, FailureReason(errno, FileAccess::Writing));
 
     // Makes the rename itself last; the new content is in place either way.
     FileDescriptor folder(::open(FolderOf(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));

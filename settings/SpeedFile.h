@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -7,12 +8,17 @@ namespace suminosuke {
 
 constexpr const char* SpeedFileName = "speed.dat";
 
+// The speed file is one short line. Reading stops once the first number is
+// complete; a file that runs on this far without one is refused, so that a
+// link to a device or a huge file cannot fill the memory.
+constexpr std::size_t MaxSpeedFileBytes = 4 * 1024;
+
 // Reads the first number of the speed file into speedLevel, but only while
 // speedLevel is 0 (not loaded yet). Leading spaces and line ends are skipped;
 // the number is an optional sign and digits and ends at a space, a comma, a
 // line end or the end of the file. Throws FileError when the file is missing,
-// unreadable, holds no number or one outside the 16-bit range; speedLevel
-// then stays 0.
+// unreadable, not a regular file, too large, holds no number or one outside
+// the 16-bit range; speedLevel then stays 0.
 void LoadSpeedLevel(std::int16_t& speedLevel, const std::string& fileName = SpeedFileName);
 
 // Writes the level as the file's one line: sign position (a space or "-"),

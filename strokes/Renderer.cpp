@@ -12,12 +12,6 @@
 namespace suminosuke {
 namespace {
 
-
-constexpr float StrokeColour = 7;
-constexpr float RedLineColour = 6;
-constexpr float ConnectorShape = 2;
-constexpr float CircleMarkShape = 4;
-
 // Straight strokes are the colour-7 records with a Shape below 2; the stroke
 // files use 1.
 bool isStraightStroke(const StrokeRecord& record) { return record.Shape < ConnectorShape; }

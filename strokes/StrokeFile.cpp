@@ -1,13 +1,12 @@
 #include "StrokeFile.h"
 
 #include "FileError.h"
+#include "FileReading.h"
 
 #include <cfloat>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
-#include <filesystem>
-#include <fstream>
 #include <optional>
 
 namespace suminosuke {
@@ -29,18 +28,8 @@ std::string describe(const FieldName& field)
     return std::to_string(field.record) + section + field.name;
 }
 
-// A piece of the file as it appears in a message; long ones are cut short,
-// at a character boundary when the text is UTF-8.
-std::string quoted(std::string_view text)
-{
-    constexpr std::size_t longest = 40;
-    if (text.size() <= longest)
-        return "「" + std::string(text) + "」";
-    std::size_t cut = longest;
-    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80)
-        --cut;
-    return "「" + std::string(text.substr(0, cut)) + "…」";
-}
+// A piece of the file as it appears in a message.
+std::string quoted(std::string_view text) { return QuotedBytes(text, 40); }
 
 // A number as the file writes it: an optional sign, digits, and an optional
 // fraction after a point; at least one digit.
@@ -296,7 +285,7 @@ void convert(StrokeRecord& record)
 {
     record.X1 = toTwips(record.X1);
     record.Y1 = toTwips(record.Y1);
-    if (record.Shape != 4) { // a circle mark's X2 and Y2 are its angles
+    if (record.Shape != CircleMarkShape) { // a circle mark's X2 and Y2 are its angles
         record.X2 = toTwips(record.X2);
         record.Y2 = toTwips(record.Y2);
     }
@@ -305,7 +294,34 @@ void convert(StrokeRecord& record)
         record.Aspect = 1;
 }
 
+// The dots of a trail from one point to another, as the renderer grows it:
+// one per whole twip of length, none for a length below one twip.
+long long trailDots(double startX, double startY, double endX, double endY)
+{
+    const double dx = endX - startX;
+    const double dy = endY - startY;
+    const double distance = std::sqrt(dx * dx + dy * dy);
+    if (!(distance >= 1) || !std::isfinite(distance))
+        return 0;
+    return static_cast<long long>(distance);
+}
+
 } // namespace
+
+long long DotsToDraw(const StrokeTables& tables, int records)
+{
+    long long dots = 0;
+    for (int k = 1; k <= records; ++k) {
+        const StrokeRecord& record = tables.stroke(k);
+        if (record.Colour != StrokeColour)
+            continue;
+        if (record.Shape < ConnectorShape)
+            dots += trailDots(record.X1, record.Y1, record.X2, record.Y2);
+        else if (record.Shape == ConnectorShape && k < records)
+            dots += trailDots(tables.stroke(k + 1).X2, tables.stroke(k + 1).Y2, record.X2, record.Y2);
+    }
+    return dots;
+}
 
 void ReadStrokeText(std::string_view content, const std::string& fileName, StrokeTables& tables)
 {
@@ -313,6 +329,7 @@ void ReadStrokeText(std::string_view content, const std::string& fileName, Strok
     FieldReader in(content, fileName);
     in.number({F::Header, 0, ""});
 
+    int records = 0;
     for (int k = 1; k <= MaxStrokeRecords; ++k) {
         StrokeRecord& record = tables.stroke(k);
         in.whole({F::Stroke, k, "番号"}, INT16_MIN, INT16_MAX);
@@ -329,6 +346,7 @@ void ReadStrokeText(std::string_view content, const std::string& fileName, Strok
         record.Filled = static_cast<float>(in.number({F::Stroke, k, "Filled"}));
         record.Aspect = static_cast<float>(in.number({F::Stroke, k, "Aspect"}));
         convert(record);
+        records = k;
     }
 
     for (int j = 1; j <= MaxCaptionRecords; ++j) {
@@ -340,36 +358,16 @@ void ReadStrokeText(std::string_view content, const std::string& fileName, Strok
         caption.Colour = static_cast<std::int32_t>(in.whole({F::Caption, j, "Colour"}, INT32_MIN, INT32_MAX));
         caption.Text = in.text({F::Caption, j, "Text"});
     }
+
+    const long long dots = DotsToDraw(tables, records);
+    if (dots > MaxDrawnDots)
+        throw FileError(fileName, "「" + fileName + "」は線が長すぎて描けません（点が " + std::to_string(dots) +
+                                      " 個あります。" + std::to_string(MaxDrawnDots) + " 個まで）。");
 }
 
 void LoadStrokeFile(const std::string& fileName, StrokeTables& tables)
 {
-    namespace fs = std::filesystem;
-    const fs::path path(fileName);
-    std::error_code error;
-    const fs::file_status status = fs::status(path, error);
-    if (status.type() == fs::file_type::not_found)
-        throw FileError(fileName, "「" + fileName + "」が見つかりません。");
-    if (!fs::is_regular_file(status))
-        throw FileError(fileName, "「" + fileName + "」を読めません。");
-
-    std::ifstream file(path, std::ios::binary);
-    if (!file)
-        throw FileError(fileName, "「" + fileName + "」を読めません。");
-    // Read in pieces rather than by the reported size, which may change
-    // while the file is read.
-    std::string content;
-    char piece[64 * 1024];
-    while (file.read(piece, sizeof piece) || file.gcount() > 0) {
-        content.append(piece, std::size_t(file.gcount()));
-        if (content.size() > MaxStrokeFileBytes)
-            throw FileError(fileName, "「" + fileName + "」は大きすぎて読めません（" +
-                                          std::to_string(MaxStrokeFileBytes / (1024 * 1024)) + " MB まで）。");
-    }
-    if (file.bad())
-        throw FileError(fileName, "「" + fileName + "」を読めません。");
-    file.close();
-    ReadStrokeText(content, fileName, tables);
+    ReadStrokeText(ReadRegularFile(fileName, MaxStrokeFileBytes), fileName, tables);
 }
 
 } // namespace suminosuke

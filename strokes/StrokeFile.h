@@ -22,10 +22,23 @@ constexpr double MaxFileCoordinate = 30000;
 // this is not a stroke file and is not read into memory.
 constexpr std::size_t MaxStrokeFileBytes = 4 * 1024 * 1024;
 
+// The most dots that a stroke file's strokes may add up to. The renderer
+// pauses after every dot, and no input is served until the drawing is done;
+// the longest of the program's own files has 9,111 dots, so this leaves a
+// margin of more than three times and still keeps a drawing at speed level 5
+// within about half a minute. A single stroke within MaxFileCoordinate has
+// at most about 28,300 dots and fits.
+constexpr long long MaxDrawnDots = 30000;
+
+// The dots that the renderer grows for the first `records` slots of the
+// stroke table (the records that one file loaded).
+long long DotsToDraw(const StrokeTables& tables, int records);
+
 // Reads the named stroke file (relative to the working directory) into the
 // tables. Throws FileError, naming the file, the line and the problem in
-// Japanese, when the file cannot be read or is malformed; what was read
-// before the failing field stays in the tables.
+// Japanese, when the file cannot be read, is malformed or has more than
+// MaxDrawnDots to draw; what was read before the failing field stays in the
+// tables.
 void LoadStrokeFile(const std::string& fileName, StrokeTables& tables);
 
 // The same, for a file's content already in memory; fileName only names it in

@@ -10,6 +10,12 @@ constexpr int MaxStrokeRecords = 1000;
 constexpr int MaxCaptionRecords = 20;
 constexpr int EndMark = 99999;
 
+// The codes of a record's Colour and Shape that the renderer tells apart.
+constexpr float StrokeColour = 7;   // a stroke of the kanji, grown in black
+constexpr float RedLineColour = 6;  // a line drawn at once in light red
+constexpr float ConnectorShape = 2; // joins this end point to the next record's
+constexpr float CircleMarkShape = 4; // an arc or a disc; X2 and Y2 are angles
+
 // One record of a stroke file, converted to twips of the drawing board
 // (before the renderer's board offset).
 struct StrokeRecord {

@@ -18,6 +18,13 @@ mkdir -p "$prefix/$bindir" "$prefix/$libexecdir/suminosuke" "$data/strokes" "$da
 cp "$launcher" "$prefix/$bindir/suminosuke"
 cat >"$prefix/$libexecdir/suminosuke/suminosuke" <<'EOF'
 #!/bin/bash
+case "${1:-}" in
+--launcher-error | --launcher-notice)
+    printf '%s\n' "$@" >>"$MESSAGE_LOG"
+    [ "$1" = --launcher-notice ]
+    exit
+    ;;
+esac
 pwd >"$PROGRAM_LOG"
 printf '%s\n' "$@" >>"$PROGRAM_LOG"
 EOF
@@ -34,17 +41,20 @@ prefix_listing() {
 }
 
 # launch HOME XDG_DATA_HOME [ARGS...]: starts the launcher with a clean
-# environment (no XDG_DATA_HOME when empty); the program's record ends up in
-# $scratch/log. The installation must come out unchanged.
+# environment (no XDG_DATA_HOME when empty) and a display, if only a made-up
+# one; the program's record ends up in $scratch/log, the messages it was
+# asked to show in $scratch/messages and the launcher's stderr in
+# $scratch/stderr. The installation must come out unchanged.
 launch() {
     local home=$1 xdg=$2 before status=0
     shift 2
     mkdir -p "$home"
-    local environment=(HOME="$home" PATH=/usr/bin:/bin PROGRAM_LOG="$scratch/log" LANG=C.UTF-8)
+    local environment=(HOME="$home" PATH=/usr/bin:/bin PROGRAM_LOG="$scratch/log" LANG=C.UTF-8
+                       MESSAGE_LOG="$scratch/messages" DISPLAY=:launcher-test)
     [ -z "$xdg" ] || environment+=(XDG_DATA_HOME="$xdg")
-    rm -f "$scratch/log"
+    rm -f "$scratch/log" "$scratch/messages"
     before=$(prefix_listing)
-    env -i "${environment[@]}" "$prefix/$bindir/suminosuke" "$@" || status=$?
+    env -i "${environment[@]}" "$prefix/$bindir/suminosuke" "$@" 2>"$scratch/stderr" || status=$?
     [ "$(prefix_listing)" = "$before" ] || fail "the installation was changed:
 $(diff <(echo "$before") <(prefix_listing))"
     return "$status"
@@ -123,6 +133,66 @@ if [ "$(id -u)" -ne 0 ]; then
     if launch "$scratch/locked" "" 2>/dev/null; then fail "started without a working directory"; fi
     [ ! -e "$scratch/log" ] || fail "program started without a working directory"
 fi
+
+# expect_refused HOME WHAT TEXT: the launcher fails without starting the
+# program, shows one error window naming the folder and saying TEXT, and
+# writes one line on stderr.
+expect_refused() {
+    local home=$1 what=$2 text=$3 work="$1/.local/share/suminosuke"
+    if launch "$home" ""; then fail "$what: the launcher succeeded"; fi
+    [ ! -e "$scratch/log" ] || fail "$what: the program was started"
+    [ "$(head -n 1 "$scratch/messages" 2>/dev/null)" = --launcher-error ] || fail "$what: no error window"
+    grep -qF "「$work" "$scratch/messages" 2>/dev/null || fail "$what: the window does not name $work"
+    grep -qF "$text" "$scratch/messages" 2>/dev/null || fail "$what: the window does not say $text: $(cat "$scratch/messages")"
+    [ "$(wc -l <"$scratch/stderr")" -eq 1 ] || fail "$what: not one line on stderr: $(cat "$scratch/stderr")"
+}
+
+# A new per-user folder is the user's alone.
+[ "$(stat -c %a "$home/.local/share/suminosuke")" = 700 ] || fail "the per-user folder is not made with mode 700"
+
+# Per-user folders the launcher must not use.
+hostile="$scratch/hostile"
+mkdir -p "$hostile/file/.local/share" "$hostile/link/.local/share" "$hostile/elsewhere"
+printf 'x' >"$hostile/file/.local/share/suminosuke"
+expect_refused "$hostile/file" "a file" "フォルダではなくファイル"
+ln -s "$hostile/elsewhere" "$hostile/link/.local/share/suminosuke"
+ln -s "$hostile/elsewhere/gone.mem" "$hostile/elsewhere/活.mem"
+expect_refused "$hostile/link" "a link" "リンク"
+[ -L "$hostile/elsewhere/活.mem" ] || fail "a link in the folder a linked per-user folder points to was removed"
+mkdir -p "$hostile/stroke/.local/share/suminosuke/活.mem/inside"
+expect_refused "$hostile/stroke" "a folder in a stroke link's place" "リンクを作れません"
+if [ "$(id -u)" -eq 0 ]; then
+    mkdir -p "$hostile/owner/.local/share/suminosuke"
+    chown nobody "$hostile/owner/.local/share/suminosuke"
+    expect_refused "$hostile/owner" "another user's folder" "ほかのユーザー"
+else
+    mkdir -p "$hostile/locked/.local/share/suminosuke"
+    chmod 500 "$hostile/locked/.local/share/suminosuke"
+    expect_refused "$hostile/locked" "a folder the user cannot write" "書きこめません"
+fi
+
+# A speed.dat the program could never read nor save over is moved aside and
+# the default put in its place; a window says so once.
+for broken in dangling folder device; do
+    home="$scratch/broken-$broken"
+    work="$home/.local/share/suminosuke"
+    mkdir -p "$work"
+    case $broken in
+    dangling) ln -s "$scratch/nowhere" "$work/speed.dat" ;;
+    folder) mkdir "$work/speed.dat" && printf 'kept' >"$work/speed.dat/inside" ;;
+    device) ln -s /dev/zero "$work/speed.dat" ;;
+    esac
+    launch "$home" ""
+    expect_work_dir "$work"
+    cmp -s "$work/speed.dat" "$data/speed.dat" || fail "$broken speed.dat not replaced by the default"
+    aside=("$work"/speed.dat.broken-*)
+    [ ${#aside[@]} -eq 1 ] || fail "$broken speed.dat not moved aside: $(ls -A "$work")"
+    [ "$(head -n 1 "$scratch/messages" 2>/dev/null)" = --launcher-notice ] || fail "$broken speed.dat: no notice"
+    grep -qF "$(basename "${aside[0]:-none}")" "$scratch/messages" 2>/dev/null || fail "$broken speed.dat: the notice does not name the file moved aside"
+    [ "$broken" != folder ] || [ "$(cat "${aside[0]:-none}/inside" 2>/dev/null)" = kept ] || fail "the folder moved aside lost its content"
+    launch "$home" ""
+    [ ! -e "$scratch/messages" ] || fail "$broken speed.dat: the notice came again"
+done
 
 [ "$failures" -eq 0 ] || exit 1
 echo "launcher: all checks passed"

@@ -135,6 +135,10 @@ private slots:
     void clicksDuringDrawing();
     void closeDuringDrawing_data();
     void closeDuringDrawing();
+    void inputQueuedBehindACloseIsDropped_data();
+    void inputQueuedBehindACloseIsDropped();
+    void unexpectedFailureOfADrawing_data();
+    void unexpectedFailureOfADrawing();
 
 private:
     Form1& makeForm(CountingClock& clock);
@@ -681,6 +685,78 @@ void Form1Test::closeDuringDrawing()
     QVERIFY(!hiddenDuringDrawing);
     QTRY_VERIFY(!form.isVisible());
     QVERIFY(messageBox_.shown.empty());
+}
+
+void Form1Test::inputQueuedBehindACloseIsDropped_data()
+{
+    QTest::addColumn<QString>("queued");
+    QTest::newRow("a kanji") << "走";
+    QTest::newRow("the quit button") << "Command1";
+}
+
+// The frame's close box during a drawing, with a click queued behind it: the
+// program ends once the drawing is over, and the click is never handled.
+void Form1Test::inputQueuedBehindACloseIsDropped()
+{
+    QFETCH(QString, queued);
+
+    RealClock clock;
+    Form1& form = makeForm(clock);
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QWidget* target = queued == QStringLiteral("Command1") ? static_cast<QWidget*>(form.Command1)
+                                                            : buttonOf(form, queued.toUtf8().constData());
+    clock.onWait = [&] {
+        if (clock.waits != 1)
+            return;
+        QWindowSystemInterface::handleCloseEvent<QWindowSystemInterface::AsynchronousDelivery>(form.windowHandle());
+        queueClick(target);
+    };
+    QTimer::singleShot(0, &form, [&] { QTest::mouseClick(buttonOf(form, "活"), Qt::LeftButton); });
+    QTimer guard;
+    connect(&guard, &QTimer::timeout, [] { QCoreApplication::exit(StillRunning); });
+    guard.start(5000);
+    QCOMPARE(QCoreApplication::exec(), 0);
+    clock.onWait = nullptr;
+
+    QCOMPARE(sound_.requests, (QStringList{QStringLiteral("m1.wav"), QStringLiteral("活.wav")}));
+    QVERIFY(!form.isVisible());
+    QVERIFY(messageBox_.shown.empty());
+}
+
+void Form1Test::unexpectedFailureOfADrawing_data()
+{
+    QTest::addColumn<int>("failure");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("out of memory") << 0 << "「走」を描くためのメモリが足りません。";
+    QTest::newRow("any other exception")
+        << 1 << "「走」を描いているときに思いがけないエラーが起きました（broken clock）。";
+}
+
+// An exception other than a file error in the middle of a drawing: the
+// program says so, naming the kanji, and goes on.
+void Form1Test::unexpectedFailureOfADrawing()
+{
+    QFETCH(int, failure);
+    QFETCH(QString, message);
+
+    Form1& form = shownForm();
+    manualClock_.onWait = [&] {
+        if (failure == 0)
+            throw std::bad_alloc();
+        throw std::logic_error("broken clock");
+    };
+    buttonOf(form, "走")->click();
+    manualClock_.onWait = nullptr;
+    QCOMPARE(messageBox_.shown.size(), std::size_t(1));
+    QCOMPARE(messageBox_.shown[0].text, message);
+    QCOMPARE(messageBox_.shown[0].title, QStringLiteral("墨乃介"));
+    QCOMPARE(messageBox_.shown[0].type, int(MessageBoxOk));
+
+    const QImage board = form.Picture1->picture();
+    buttonOf(form, "活")->click();
+    QCOMPARE(messageBox_.shown.size(), std::size_t(1));
+    QVERIFY(form.Picture1->picture() != board);
 }
 
 QTEST_MAIN(Form1Test)

@@ -2,9 +2,12 @@
 #include "SpeedFile.h"
 #include "SpeedSteps.h"
 
+#include "../FifoGuard.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
@@ -15,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <grp.h>
 #include <pwd.h>
@@ -27,6 +31,18 @@
 
 namespace fs = std::filesystem;
 using namespace suminosuke;
+
+// Every call that sets the process's umask, counted. The umask is shared by
+// all threads, so a save that changed it even for a moment would give the
+// wrong mode to files that Qt's or the sound server's threads create then.
+std::atomic<int> UmaskCalls{0};
+
+extern "C" mode_t umask(mode_t mask) __THROW
+{
+    static const auto real = reinterpret_cast<mode_t (*)(mode_t)>(::dlsym(RTLD_NEXT, "umask"));
+    ++UmaskCalls;
+    return real(mask);
+}
 
 namespace {
 
@@ -165,6 +181,12 @@ INSTANTIATE_TEST_SUITE_P(
                  WrongFirstLine + "整数のはずのところに「" + std::string(24, 'z') + "…」があります。"},
         ReadCase{"ControlBytesShown", std::string("\x01\x7f", 2), std::nullopt,
                  WrongFirstLine + "整数のはずのところに「??」があります。"},
+        ReadCase{"NulAndBytesThatAreNotUtf8Shown", std::string("\xFF\xFE" "5\0" "\xE6\xBC", 6), std::nullopt,
+                 WrongFirstLine + "整数のはずのところに「??5???」があります。"},
+        ReadCase{"NumberEndingAtTheSizeBound", std::string(MaxSpeedFileBytes - 3, '\n') + "12 ", 12, ""},
+        ReadCase{"NumberEndingBeyondTheSizeBound", std::string(MaxSpeedFileBytes, '\n') + "12 ", std::nullopt,
+                 "「speed.dat」は大きすぎて読めません（4 KB まで）。"},
+        ReadCase{"LongRestAfterTheNumber", " 6 " + std::string(3 * MaxSpeedFileBytes, 'x'), 6, ""},
         ReadCase{"Empty", "", std::nullopt, "「speed.dat」が空です。"},
         ReadCase{"OnlyBlanks", "  \r\n \r\n", std::nullopt, "「speed.dat」に数が書かれていません。"}),
     CaseName<ReadCase>);
@@ -204,6 +226,46 @@ TEST_F(SpeedFileTest, FolderInPlaceOfTheFileCannotBeRead)
     EXPECT_EQ(level, 0);
 }
 
+// What may stand in a user's folder in place of the file: each is refused at
+// once with the reason, and none makes the load wait or fill the memory.
+TEST_F(SpeedFileTest, OtherThingsInPlaceOfTheFileAreRefusedAtOnce)
+{
+    const std::string special = "「speed.dat」を読めません：ふつうのファイルではありません。";
+    const struct {
+        const char* name;
+        std::function<void()> make;
+        std::string message;
+    } cases[] = {
+        {"folder", [] { fs::create_directory(SpeedFileName); },
+         "「speed.dat」を読めません：ファイルではなくフォルダになっています。"},
+        {"FIFO", [] { ASSERT_EQ(::mkfifo(SpeedFileName, 0600), 0); }, special},
+        {"link to /dev/zero", [] { fs::create_symlink("/dev/zero", SpeedFileName); }, special},
+        {"dangling link", [] { fs::create_symlink("gone.dat", SpeedFileName); }, "「speed.dat」が見つかりません。"},
+        {"sparse file of zeros",
+         [] {
+             std::ofstream{SpeedFileName};
+             fs::resize_file(SpeedFileName, 64 << 20);
+         },
+         "「speed.dat」は大きすぎて読めません（4 KB まで）。"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.make();
+        std::int16_t level = 0;
+        const bool returned = suminosuke::test::ReturnsWithoutWaitingOn(SpeedFileName, [&] {
+            try {
+                LoadSpeedLevel(level);
+                ADD_FAILURE() << "loaded " << level;
+            } catch (const FileError& error) {
+                EXPECT_EQ(std::string(error.what()), c.message);
+            }
+        });
+        EXPECT_TRUE(returned) << "the load waited for a writer";
+        EXPECT_EQ(level, 0);
+        fs::remove_all(SpeedFileName);
+    }
+}
+
 struct WriteCase {
     std::int16_t level;
     std::string hex;
@@ -240,6 +302,18 @@ TEST_F(SpeedFileTest, SaveCreatesAMissingFileWithTheUsualPermissions)
     ::umask(mask);
     EXPECT_EQ(ReadBytes(speedFile()), " 7 \r\n");
     EXPECT_EQ(fs::status(speedFile()).permissions(), fs::perms(0644));
+}
+
+TEST_F(SpeedFileTest, SaveLeavesTheUmaskAlone)
+{
+    const mode_t mask = ::umask(027);
+    UmaskCalls = 0;
+    SaveSpeedLevel(7); // a new file
+    SaveSpeedLevel(8); // replacing it
+    const int calls = UmaskCalls;
+    ::umask(mask);
+    EXPECT_EQ(calls, 0);
+    EXPECT_EQ(fs::status(speedFile()).permissions(), fs::perms(0640));
 }
 
 TEST_F(SpeedFileTest, SaveKeepsTheOldFilesPermissions)

@@ -1,11 +1,18 @@
 #include "FileError.h"
 #include "StrokeFile.h"
 #include "TestSupport.h"
+#include "../FifoGuard.h"
 
 #include <gtest/gtest.h>
 
 #include <array>
+#include <atomic>
+#include <chrono>
+#include <thread>
 #include <tuple>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace suminosuke {
 namespace {
@@ -359,6 +366,73 @@ TEST(StrokeFileErrors, OddBytesFailAsAnyOtherBadField)
     EXPECT_EQ(errorOf(std::string(100000, '\n') + "x").substr(0, prefix.size()), prefix);
 }
 
+TEST(StrokeFileErrors, FileTooLongToDrawIsRefused)
+{
+    // Straight strokes along x of the given lengths in twips, colour 7
+    // unless the length is negative (then a red line of that length).
+    const auto along = [](std::initializer_list<int> lengths, const std::string& extra = "") {
+        std::string text = "1\n";
+        int k = 0;
+        for (const int length : lengths) {
+            const int units = 3 * std::abs(length);
+            text += std::to_string(++k) + ",-15000,0," + std::to_string(units - 15000) + ",0,1,0,0," +
+                    (length < 0 ? "6" : "7") + ",0,1\n";
+        }
+        return text + extra + "0,99999\n99999\n";
+    };
+    const std::string tooLong = "「活.mem」は線が長すぎて描けません（点が 30001 個あります。30000 個まで）。";
+    const struct {
+        const char* name;
+        std::string text;
+        const char* message; // null: the file loads
+    } cases[] = {
+        {"exactly the bound", along({10000, 10000, 10000}), nullptr},
+        {"one dot more", along({10000, 10000, 10000, 1}), tooLong.c_str()},
+        {"red lines do not count", along({10000, 10000, 10000, -10000}), nullptr},
+        // The connector grows from the next record's end point (0, 2) to its own (1, 0): 2 dots.
+        {"a connector counts", along({10000, 10000, 9999}, "4,0,0,3,0,2,0,0,7,0,1\n5,0,0,0,6,1,0,0,5,0,1\n"),
+         tooLong.c_str()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.message)
+            EXPECT_EQ(errorOf(c.text), c.message);
+        else
+            EXPECT_NO_THROW(read(c.text));
+    }
+
+    // A thousand strokes at the coordinate bound: hours of drawing.
+    std::string hours = "1\n";
+    for (int k = 1; k <= MaxStrokeRecords; ++k)
+        hours += std::to_string(k) + (k % 2 ? ",-30000,-30000,30000,30000" : ",30000,-30000,-30000,30000") +
+                 ",1,0,0,7,0,1\n";
+    const std::string prefix = "「活.mem」は線が長すぎて描けません（点が ";
+    EXPECT_EQ(errorOf(hours + "99999\n").substr(0, prefix.size()), prefix);
+}
+
+TEST(StrokeFileErrors, FileBytesAreQuotedVisiblyAndTheMessageStaysWhole)
+{
+    const std::string x1 = "（1番目の線の X1）。";
+    const struct {
+        std::string text;
+        std::string message;
+    } cases[] = {
+        {std::string("1\n1,\0\0x,3", 10), "「活.mem」の2行目が正しくありません：数のはずのところに「??x」があります" + x1},
+        {std::string("\xFF\xFE" "1\0\n\0", 6),
+         "「活.mem」の1行目が正しくありません：数のはずのところに「??1?」があります（先頭の数）。"},
+        {"1\n1,漢\x80字,3", "「活.mem」の2行目が正しくありません：数のはずのところに「漢?字」があります" + x1},
+        {"1\n1,\xC0\xAF\xED\xA0\x80\x1B[2J,3",
+         "「活.mem」の2行目が正しくありません：数のはずのところに「??????[2J」があります" + x1},
+        {"1\n1,\xE6\xBC", "「活.mem」の2行目が正しくありません：数のはずのところに「??」があります" + x1},
+        {"1\n1," + std::string(39, 'a') + "漢,3",
+         "「活.mem」の2行目が正しくありません：数のはずのところに「" + std::string(39, 'a') + "…」があります" + x1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(errorOf(c.text), c.message);
+    }
+}
+
 using LoadStrokeFileTest = test::InTemporaryDirectory;
 
 TEST_F(LoadStrokeFileTest, ReadsTheNamedFileFromTheWorkingDirectory)
@@ -370,28 +444,88 @@ TEST_F(LoadStrokeFileTest, ReadsTheNamedFileFromTheWorkingDirectory)
     EXPECT_EQ(tables.stroke(2).X1, EndMark);
 }
 
-TEST_F(LoadStrokeFileTest, FilesThatCannotBeReadFail)
+TEST_F(LoadStrokeFileTest, FilesThatCannotBeReadFailSayingWhy)
 {
     std::filesystem::create_directory("folder.mem");
+    ASSERT_EQ(::mkfifo("fifo.mem", 0600), 0);
+    std::filesystem::create_symlink("/dev/zero", "zero.mem");
+    std::filesystem::create_symlink("nowhere.mem", "dangling.mem");
     writeFile("big.mem", std::string(MaxStrokeFileBytes + 1, '\n'));
+    writeFile("locked.mem", "1\n0,99999\n99999\n");
+    std::filesystem::permissions("locked.mem", std::filesystem::perms::none);
+    const bool root = ::geteuid() == 0; // root reads a file without permissions
     const struct {
         const char* name;
         const char* message;
     } cases[] = {
         {"無.mem", "「無.mem」が見つかりません。"},
-        {"folder.mem", "「folder.mem」を読めません。"},
+        {"dangling.mem", "「dangling.mem」が見つかりません。"},
+        {"folder.mem", "「folder.mem」を読めません：ファイルではなくフォルダになっています。"},
+        {"fifo.mem", "「fifo.mem」を読めません：ふつうのファイルではありません。"},
+        {"zero.mem", "「zero.mem」を読めません：ふつうのファイルではありません。"},
         {"big.mem", "「big.mem」は大きすぎて読めません（4 MB まで）。"},
+        {"locked.mem", root ? nullptr : "「locked.mem」を読めません：読みこみが許可されていません。"},
     };
     for (const auto& c : cases) {
-        StrokeTables tables;
-        try {
-            LoadStrokeFile(c.name, tables);
-            ADD_FAILURE() << c.name << " was read";
-        } catch (const FileError& error) {
-            EXPECT_EQ(error.fileName(), c.name);
-            EXPECT_STREQ(error.what(), c.message);
-        }
+        if (!c.message)
+            continue;
+        SCOPED_TRACE(c.name);
+        const bool returned = test::ReturnsWithoutWaitingOn(c.name, [&] {
+            StrokeTables tables;
+            try {
+                LoadStrokeFile(c.name, tables);
+                ADD_FAILURE() << c.name << " was read";
+            } catch (const FileError& error) {
+                EXPECT_EQ(error.fileName(), c.name);
+                EXPECT_STREQ(error.what(), c.message);
+            }
+        });
+        EXPECT_TRUE(returned) << "the load waited for a writer";
     }
+}
+
+// The file is swapped, atomically, between a regular file and a FIFO while
+// it is loaded again and again: each load either reads the file or refuses
+// the FIFO, and none waits on it.
+TEST_F(LoadStrokeFileTest, FileSwappedWithAFifoNeverMakesTheLoadWait)
+{
+    const std::string content = "1\n" + ConnectorFields + "\n0,99999\n99999\n";
+    writeFile("regular", content);
+    ASSERT_EQ(::mkfifo("fifo", 0600), 0);
+    writeFile(FileName, content);
+
+    std::atomic<bool> loading{true};
+    int loaded = 0, refused = 0;
+    std::thread swapper([&] {
+        for (int i = 0; loading; ++i) {
+            const char* source = i % 2 ? "fifo" : "regular";
+            ::unlink("next");
+            if (::link(source, "next") == 0)
+                ::rename("next", FileName.c_str());
+        }
+        ::unlink("next");
+        if (::link("regular", "next") == 0)
+            ::rename("next", FileName.c_str());
+    });
+    const bool returned = test::ReturnsWithoutWaitingOn("fifo", [&] {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(500);
+        while (std::chrono::steady_clock::now() < end) {
+            StrokeTables tables;
+            try {
+                LoadStrokeFile(FileName, tables);
+                ++loaded;
+            } catch (const FileError& error) {
+                ++refused;
+                // A load that opened the FIFO after all sees an empty file.
+                EXPECT_STREQ(error.what(), "「活.mem」を読めません：ふつうのファイルではありません。");
+            }
+        }
+    });
+    loading = false;
+    swapper.join();
+    EXPECT_TRUE(returned) << "a load waited on the FIFO";
+    EXPECT_GT(loaded, 0);
+    EXPECT_GT(refused, 0);
 }
 
 TEST_F(LoadStrokeFileTest, FileOfTheLargestSizeIsRead)

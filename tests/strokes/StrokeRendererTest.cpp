@@ -1,5 +1,6 @@
 #include "FileError.h"
 #include "Renderer.h"
+#include "StrokeFile.h"
 #include "StrokeRenderer.h"
 #include "TestSupport.h"
 
@@ -193,6 +194,35 @@ TEST(DrawConnector, LastSlotDrawsNothing)
     EXPECT_EQ(drawing.tables.stroke(MaxStrokeRecords).Radius, 100);
 }
 
+TEST(DrawRecords, GrowsAsManyDotsAsTheReaderCountsBeforehand)
+{
+    // The reader refuses a file by this count, so it must match the drawing.
+    const StrokeRecord other = stroke(0, 0, 40, 30, 1, 5);
+    std::vector<StrokeRecord> full(MaxStrokeRecords, stroke(0, 0, 2.5f, 0));
+    full.back() = stroke(0, 0, 30, 40, 2);
+    const struct {
+        const char* name;
+        std::vector<StrokeRecord> records;
+    } cases[] = {
+        {"strokes of every shape below 2",
+         {stroke(0, 0, 3, 4, 1), stroke(0, 0, -7.5f, 0, 0), stroke(1, 1, 1, 1), stroke(0, 0, 0.9f, 0, -1)}},
+        {"connectors", {stroke(0, 0, 10, 0, 2), other, stroke(0, 0, 3, 3, 2), stroke(0, 0, 50, 50, 2)}},
+        {"records that grow nothing", {stroke(0, 0, 90, 0, 1, 6), stroke(0, 0, 90, 0, 3), circleMark(5, 5, 1, 7), other}},
+        {"a full table, connector last", full},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<StrokeRecord> records = c.records;
+        const int loaded = int(records.size());
+        if (records.size() < std::size_t(MaxStrokeRecords))
+            records.push_back(endSlot());
+        Drawing drawing(records);
+        const long long counted = DotsToDraw(drawing.tables, loaded);
+        drawing.renderer.DrawRecords();
+        EXPECT_EQ(counted, static_cast<long long>(drawing.clock.dues.size()));
+    }
+}
+
 TEST(Pause, LastsSpeedLevelTimesThousandStepsOfAFifthOfAMicrosecond)
 {
     const struct {
@@ -252,6 +282,7 @@ TEST_F(AnimateStrokesTest, LoadsTheFileAndDrawsItOnAFreshBoard)
                                      "circle 203.5 304.5 50", "wait", "line 100 100 110 100 12"});
     EXPECT_EQ(calls, expected);
     EXPECT_EQ(tables.stroke(1).Radius, 100);
+    ASSERT_EQ(clock.dues.size(), 5u);
     EXPECT_EQ(clock.dues.back() - clock.dues.front(), 4ms);
 }
 

@@ -1,0 +1,27 @@
+#include "LauncherMessage.h"
+
+#include "Application.h"
+#include "MessageBox.h"
+
+#include <QApplication>
+#include <QString>
+
+#include <cstring>
+
+namespace suminosuke {
+
+std::optional<int> RunLauncherMessage(int argc, char* argv[])
+{
+    if (argc != 3)
+        return std::nullopt;
+    const bool error = std::strcmp(argv[1], "--launcher-error") == 0;
+    if (!error && std::strcmp(argv[1], "--launcher-notice") != 0)
+        return std::nullopt;
+    const QString text = QString::fromLocal8Bit(argv[2]);
+    QApplication app(argc, argv);
+    setUpApplication(app);
+    QtMessageBox().show(nullptr, text, QStringLiteral("墨乃介"), MessageBoxOk);
+    return error ? 1 : 0;
+}
+
+} // namespace suminosuke

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <optional>
+
+namespace suminosuke {
+
+// The launcher's window: when a user's start of the program fails before the
+// program can run, or the launcher had to repair something, the launcher
+// runs the program as
+//   suminosuke --launcher-error TEXT    (shows TEXT, exits 1)
+//   suminosuke --launcher-notice TEXT   (shows TEXT, exits 0)
+// so that a child who started it from the menu sees why, in Japanese. Returns
+// the exit status in that mode, nothing otherwise.
+std::optional<int> RunLauncherMessage(int argc, char* argv[]);
+
+} // namespace suminosuke

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace suminosuke {
+
+enum class FileAccess { Reading, Writing };
+
+// Why a file operation failed, as a plain sentence in Japanese for the user.
+// Safe to call from any thread.
+std::string FailureReason(int error, FileAccess access);
+
+// A piece of a file as it appears in a message, in 「」: control bytes and
+// bytes that are not UTF-8 are shown as "?", and a piece longer than
+// `longest` bytes is cut at a character boundary and ends in "…". The result
+// is always whole, valid UTF-8.
+std::string QuotedBytes(std::string_view bytes, std::size_t longest);
+
+// Reads a regular file named relative to the working directory, at most
+// maxBytes of it. Opening never blocks: a FIFO or a device in the file's
+// place is refused, judged on the opened file, not on the name. Reading stops
+// early once `enough` (when given) says the text read so far suffices.
+// Throws FileError naming the file and the reason.
+std::string ReadRegularFile(const std::string& fileName, std::size_t maxBytes,
+                            const std::function<bool(std::string_view)>& enough = {});
+
+} // namespace suminosuke
