@@ -3,7 +3,8 @@
 #   bin/suminosuke                            the launcher, which users start
 #   libexec/suminosuke/suminosuke             the program itself
 #   share/suminosuke/strokes/*.mem, NOTICE    the stroke files
-#   share/suminosuke/voices/*.wav             the voices, made at build time
+#   share/suminosuke/voices/*.wav, NOTICE, COPYRIGHT.txt
+#                                             the voices, made at build time
 #   share/suminosuke/speed.dat                every user's first speed level
 #   share/applications/suminosuke.desktop     the menu entry
 #   share/icons/hicolor/<N>x<N>/apps/suminosuke.png
@@ -22,12 +23,15 @@ set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
 set(suminosuke_program_dir ${CMAKE_INSTALL_LIBEXECDIR}/suminosuke)
 set(suminosuke_data_dir ${CMAKE_INSTALL_DATADIR}/suminosuke)
 
-# The voices: scripts/make-voices speaks every kanji and the greeting with
-# espeak-ng into build/voices.
+# The voices: scripts/make-voices speaks every kanji and the greeting into
+# build/voices, with Open JTalk and the voice Mei (fetched into build/mei at
+# the first build), else with espeak-ng. Beside them go Mei's NOTICE and
+# licence text.
 set(suminosuke_voices_dir ${CMAKE_BINARY_DIR}/voices)
+find_program(SUMINOSUKE_OPEN_JTALK_PROGRAM open_jtalk)
 find_program(SUMINOSUKE_ESPEAK_NG espeak-ng)
-if(NOT SUMINOSUKE_ESPEAK_NG)
-  message(STATUS "espeak-ng not found: the voices are neither made nor installed")
+if(NOT SUMINOSUKE_OPEN_JTALK_PROGRAM AND NOT SUMINOSUKE_ESPEAK_NG)
+  message(STATUS "neither Open JTalk nor espeak-ng found: the voices are neither made nor installed")
 elseif(NOT EXISTS ${CMAKE_SOURCE_DIR}/scripts/make-voices)
   message(STATUS "scripts/make-voices not found: the voices are neither made nor installed")
 else()
@@ -38,14 +42,15 @@ else()
   set(voices_stamp ${CMAKE_BINARY_DIR}/voices.stamp)
   add_custom_command(
     OUTPUT ${voices_stamp}
-    COMMAND ${CMAKE_SOURCE_DIR}/scripts/make-voices ${CMAKE_BINARY_DIR} ${suminosuke_voices_dir}
+    COMMAND ${CMAKE_SOURCE_DIR}/scripts/make-voices --fetch ${CMAKE_BINARY_DIR} ${suminosuke_voices_dir}
     COMMAND ${CMAKE_COMMAND} -E touch ${voices_stamp}
-    DEPENDS ${CMAKE_SOURCE_DIR}/scripts/make-voices ${voice_tools}
-    COMMENT "Making the voices with espeak-ng"
+    DEPENDS ${CMAKE_SOURCE_DIR}/scripts/make-voices ${CMAKE_SOURCE_DIR}/scripts/fetch-voice
+            ${CMAKE_SOURCE_DIR}/tools/voices/NOTICE ${voice_tools}
+    COMMENT "Making the voices"
     VERBATIM)
   add_custom_target(voices ALL DEPENDS ${voices_stamp})
   install(DIRECTORY ${suminosuke_voices_dir}/ DESTINATION ${suminosuke_data_dir}/voices
-    FILES_MATCHING PATTERN "*.wav")
+    FILES_MATCHING PATTERN "*.wav" PATTERN "NOTICE" PATTERN "COPYRIGHT.txt")
 endif()
 
 if(TARGET suminosuke)

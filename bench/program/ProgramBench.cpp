@@ -3,6 +3,8 @@
 // it. Run it with a display (DISPLAY) to measure the real window system, or
 // with QT_QPA_PLATFORM=offscreen.
 
+#include "ClickLatency.h"
+
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -166,6 +168,7 @@ int main(int, char* argv[])
     std::printf("  ratio                      %8.2f      (goal at most 1.5)\n", form1Median / bareMedian);
     std::printf("  main window, no m1.wav     %8.1f ms\n", silentMedian);
     std::printf("  ratio                      %8.2f\n", silentMedian / bareMedian);
+    suminosuke::bench::PrintClickLatency(here / "bench_program_click", run);
 
     unsetenv("QT_SCALE_FACTOR");
     std::istringstream full(runChild(form1, {"full"}));

@@ -28,19 +28,29 @@ TEST(VoiceText, ReadingsAsSpoken)
         const char* kanji;
         const char* spoken;
     } cases[] = {
-        {"活", "カツ"},                                      // no kun-reading
-        {"走", "ソウ、はしる"},                              // okurigana spoken whole
-        {"回", "カイ、エ、まわる、まわす"},                  // a bracketed reading is spoken too
-        {"帰", "キ、かえる、かえす"},                        // leading half-width space
-        {"兄", "ケイ、キョウ、あに"},                        // half-width "･" and brackets
-        {"明", "メイ、ミョウ、あかるい、あかり、あきらか、あく"},
-        {"公", "コウ、おおやけ"},
+        {"活", "カツ"},                                       // no kun-reading: on only
+        {"走", "ソウ。はしる"},                               // okurigana spoken whole
+        {"回", "カイ。まわる、まわす"},                       // a reading bracketed whole is not spoken
+        {"記", "キ"},                                         // nor one with okurigana inside its bracket
+        {"帰", "キ。かえる、かえす"},                         // leading half-width space
+        {"兄", "ケイ。あに"},                                 // half-width "･" and brackets
+        {"谷", "たに"},                                       // no on-reading left: kun only
+        {"合", "ゴウ。あう、あわせる、あわす"},               // ガッ and カッ cannot be said alone
+        {"明", "メイ、ミョウ。あかるい、あかり、あきらか、あく"},
+        {"話", "わ。はなす、はなし"},
     };
     for (const auto& c : cases) {
         const auto spoken = SpokenReadings(entryOf(c.kanji));
         ASSERT_TRUE(spoken) << c.kanji;
         EXPECT_EQ(*spoken, c.spoken) << c.kanji;
     }
+}
+
+TEST(VoiceText, SynthesiserIsGivenKatakana)
+{
+    EXPECT_EQ(SynthesiserInput("わ。はなす、はなし"), "ワ。ハナス、ハナシ");
+    EXPECT_EQ(SynthesiserInput("ぁゖ。ゔ"), "ァヶ。ヴ"); // the ends of the hiragana block
+    EXPECT_EQ(SynthesiserInput("ゴウ、ー"), "ゴウ、ー");
 }
 
 TEST(VoiceText, EveryWrittenEntryIsSpeakable)
@@ -50,9 +60,11 @@ TEST(VoiceText, EveryWrittenEntryIsSpeakable)
         if (!spoken)
             continue;
         EXPECT_FALSE(spoken->empty()) << entry.kanji;
-        for (const char* mark : {"（", "）", "(", ")", "・", "･", " ", "?", "、、"})
+        for (const char* mark : {"（", "）", "(", ")", "・", "･", " ", "?", "、、", "ッ、", "ッ。", "。、", "、。"})
             EXPECT_EQ(spoken->find(mark), std::string::npos) << entry.kanji << " " << *spoken;
-        EXPECT_NE(spoken->rfind("、"), spoken->size() - std::string("、").size()) << entry.kanji;
+        for (const char* end : {"、", "。", "ッ"})
+            EXPECT_NE(spoken->rfind(end), spoken->size() - std::string(end).size()) << entry.kanji;
+        EXPECT_NE(spoken->find("。"), 0u) << entry.kanji;
     }
 }
 

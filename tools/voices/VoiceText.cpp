@@ -1,10 +1,14 @@
 #include "VoiceText.h"
 
-#include <string_view>
+#include <vector>
 
 namespace suminosuke {
 
 namespace {
+
+constexpr std::string_view Open = "（";
+constexpr std::string_view Close = "）";
+constexpr std::string_view Separator = "・";
 
 void replaceAll(std::string& text, std::string_view from, std::string_view to)
 {
@@ -12,17 +16,66 @@ void replaceAll(std::string& text, std::string_view from, std::string_view to)
         text.replace(at, from.size(), to);
 }
 
-std::string spoken(std::string_view readings)
+bool endsWith(std::string_view text, std::string_view end)
 {
-    std::string text(readings);
-    for (std::string_view bracket : {"（", "）", "(", ")"})
-        replaceAll(text, bracket, "");
-    for (std::string_view separator : {"・", "･"})
-        replaceAll(text, separator, "、");
-    const std::size_t first = text.find_first_not_of(' ');
-    if (first == std::string::npos)
-        return {};
-    return text.substr(first, text.find_last_not_of(' ') - first + 1);
+    return text.size() >= end.size() && text.substr(text.size() - end.size()) == end;
+}
+
+// True when the whole reading is one bracket, "（エ）" or "（しる（す））".
+bool bracketedWhole(std::string_view reading)
+{
+    if (reading.substr(0, Open.size()) != Open)
+        return false;
+    int depth = 0;
+    for (std::size_t at = 0; at < reading.size();) {
+        if (reading.substr(at, Open.size()) == Open) {
+            ++depth;
+            at += Open.size();
+        } else if (reading.substr(at, Close.size()) == Close) {
+            at += Close.size();
+            if (--depth == 0)
+                return at == reading.size();
+        } else {
+            ++at;
+        }
+    }
+    return false;
+}
+
+// The spoken readings of one catalogue text, in order.
+std::vector<std::string> spokenReadings(std::string_view written)
+{
+    std::string text(written);
+    replaceAll(text, "(", Open);
+    replaceAll(text, ")", Close);
+    replaceAll(text, "･", Separator);
+    replaceAll(text, " ", "");
+    std::vector<std::string> readings;
+    std::size_t from = 0;
+    while (from <= text.size()) {
+        std::size_t to = text.find(Separator, from);
+        if (to == std::string::npos)
+            to = text.size();
+        std::string reading = text.substr(from, to - from);
+        from = to + Separator.size();
+        if (reading.empty() || bracketedWhole(reading))
+            continue;
+        replaceAll(reading, Open, "");
+        replaceAll(reading, Close, "");
+        // A reading ending in a small tsu only stands before another sound.
+        if (endsWith(reading, "ッ") || endsWith(reading, "っ"))
+            continue;
+        readings.push_back(reading);
+    }
+    return readings;
+}
+
+std::string joined(const std::vector<std::string>& readings)
+{
+    std::string text;
+    for (const std::string& reading : readings)
+        text += (text.empty() ? "" : "、") + reading;
+    return text;
 }
 
 bool written(std::string_view text) { return text != "?"; }
@@ -33,14 +86,39 @@ std::optional<std::string> SpokenReadings(const KanjiEntry& entry)
 {
     if (!written(entry.onReading) || !written(entry.kunReading))
         return std::nullopt;
-    std::string text = spoken(entry.onReading);
-    const std::string kun = spoken(entry.kunReading);
-    if (!kun.empty())
-        text += "、" + kun;
-    return text;
+    const std::string on = joined(spokenReadings(entry.onReading));
+    const std::string kun = joined(spokenReadings(entry.kunReading));
+    if (on.empty() && kun.empty())
+        return std::nullopt;
+    if (on.empty() || kun.empty())
+        return on + kun;
+    return on + "。" + kun;
 }
 
-// The synthesiser reads kana only, and は as written: hence "こんにちわ".
+// Said as it is heard: "こんにちわ" with わ, whatever reads the text.
 std::string GreetingText() { return "こんにちわ。いっしょに かんじを かこうね。"; }
+
+std::string SynthesiserInput(std::string_view spoken)
+{
+    // Hiragana ぁ (U+3041) to ゖ (U+3096) lie 0x60 below their katakana; in
+    // UTF-8 all of them are E3 81 xx or E3 82 xx.
+    std::string text;
+    for (std::size_t at = 0; at < spoken.size();) {
+        const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(spoken[at + i]); };
+        if (at + 2 < spoken.size() && byte(0) == 0xE3 && (byte(1) == 0x81 || byte(1) == 0x82)) {
+            const unsigned code = ((byte(1) & 0x3Fu) << 6) | (byte(2) & 0x3Fu) | 0x3000u;
+            if (code >= 0x3041 && code <= 0x3096) {
+                const unsigned katakana = code + 0x60;
+                text += char(0xE3);
+                text += char(0x80 | ((katakana >> 6) & 0x3F));
+                text += char(0x80 | (katakana & 0x3F));
+                at += 3;
+                continue;
+            }
+        }
+        text += spoken[at++];
+    }
+    return text;
+}
 
 } // namespace suminosuke

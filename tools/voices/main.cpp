@@ -1,20 +1,26 @@
 // Prints the texts of the program's voices, one a line: the file's stem, a
-// tab, and what the voice says. "m1" is the greeting; then every kanji whose
-// readings are written. Entries still without readings are named on stderr.
+// tab, what the voice says in kana, a tab, and the same text as Open JTalk is
+// to be given it. "m1" is the greeting; then every kanji with readings to
+// speak. Entries without any are named on stderr.
 
 #include "Catalogue.h"
 #include "VoiceText.h"
 
 #include <iostream>
+#include <string>
 
 int main()
 {
     using namespace suminosuke;
-    std::cout << "m1\t" << GreetingText() << '\n';
+    const auto print = [](const std::string& stem, const std::string& text, const std::string& input) {
+        std::cout << stem << '\t' << text << '\t' << input << '\n';
+    };
+    // The greeting is a sentence and is given as written, for its intonation.
+    print("m1", GreetingText(), GreetingText());
     for (const KanjiEntry& entry : KanjiCatalogue()) {
         if (const auto text = SpokenReadings(entry))
-            std::cout << entry.kanji << '\t' << *text << '\n';
+            print(entry.kanji, *text, SynthesiserInput(*text));
         else
-            std::cerr << "no readings yet for " << entry.kanji << ", so no voice for it\n";
+            std::cerr << "no readings to speak for " << entry.kanji << ", so no voice for it\n";
     }
 }

@@ -1,0 +1,63 @@
+// The main window with real sound, started in a run directory without the
+// greeting: clicks 活 a few times, each after a quiet spell, and prints the
+// moment of every click ("click-ns <monotonic ns>") for ClickLatency.cpp.
+
+#include "FirstPaint.h"
+
+#include "Application.h"
+#include "Catalogue.h"
+#include "EventLoopClock.h"
+#include "Form1.h"
+#include "MessageBox.h"
+#include "Services.h"
+#include "Sound.h"
+
+#include <QApplication>
+#include <QEventLoop>
+#include <QPushButton>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+using namespace suminosuke;
+
+namespace {
+
+void settle(int ms)
+{
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    const int clicks = argc > 1 ? std::atoi(argv[1]) : 6;
+    QApplication app(argc, argv);
+    setUpApplication(app);
+
+    QtSound sound;
+    QtMessageBox messageBox;
+    EventLoopClock clock;
+    Services services{sound, messageBox, clock};
+    Form1 form1(services);
+    std::size_t katsu = 0;
+    while (std::string(KanjiCatalogue()[katsu].kanji) != "活")
+        ++katsu;
+
+    bench::FirstPaint firstPaint(form1, [&] {
+        for (int click = 0; click < clicks; ++click) {
+            settle(1200);
+            std::printf("click-ns %lld\n", bench::monotonicNs());
+            std::fflush(stdout);
+            form1.kanjiButtons[katsu]->click();
+        }
+        settle(1200);
+        QCoreApplication::quit();
+    });
+    form1.show();
+    return app.exec();
+}

@@ -1,0 +1,176 @@
+#include "ClickLatency.h"
+
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <limits>
+#include <sstream>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace fs = std::filesystem;
+
+namespace suminosuke::bench {
+
+namespace {
+
+constexpr int Rate = 24000;
+constexpr int Counted = 5;          // clicks measured, after one to warm up
+constexpr int SoundLevel = 328;     // -40 dBFS: below it is silence
+constexpr double GoalMs = 150;
+
+long long nowNs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return now.tv_sec * 1'000'000'000LL + now.tv_nsec;
+}
+
+struct Child {
+    pid_t pid = -1;
+    int out = -1;
+};
+
+Child spawn(const std::vector<std::string>& words, const fs::path& dir)
+{
+    int pipeFds[2];
+    if (pipe(pipeFds) != 0)
+        return {};
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, pipeFds[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
+    const fs::path back = fs::current_path();
+    fs::current_path(dir);
+    std::vector<std::string> copy = words;
+    std::vector<char*> argv;
+    for (std::string& word : copy)
+        argv.push_back(word.data());
+    argv.push_back(nullptr);
+    Child child;
+    if (posix_spawnp(&child.pid, argv[0], &actions, nullptr, argv.data(), environ) != 0)
+        child.pid = -1;
+    fs::current_path(back);
+    posix_spawn_file_actions_destroy(&actions);
+    close(pipeFds[1]);
+    child.out = pipeFds[0];
+    return child;
+}
+
+bool audioServerThere()
+{
+    return std::system("pactl info >/dev/null 2>&1") == 0 && std::system("command -v parec >/dev/null") == 0;
+}
+
+} // namespace
+
+void PrintClickLatency(const fs::path& clickProgram, const fs::path& runDir)
+{
+    std::printf("\nclick on 活 to the start of its sound on the sink's monitor (median of %d)\n", Counted);
+    if (!fs::exists(runDir / "活.wav") || !audioServerThere()) {
+        std::printf("  not measured: %s\n", fs::exists(runDir / "活.wav") ? "no audio server" : "no voices");
+        return;
+    }
+    // A run directory without the greeting, so that only 活 sounds.
+    const fs::path dir = runDir / "click";
+    fs::create_directories(dir);
+    for (const char* file : {"活.wav", "活.mem", "speed.dat"})
+        fs::copy_file(runDir / file, dir / file, fs::copy_options::overwrite_existing);
+
+    Child recorder = spawn({"parec", "-d", "@DEFAULT_MONITOR@", "--format=s16le", "--rate=" + std::to_string(Rate),
+                            "--channels=1", "--raw", "--latency-msec=5"},
+                           dir);
+    if (recorder.pid < 0) {
+        std::printf("  not measured: parec did not start\n");
+        return;
+    }
+    usleep(300'000);
+    Child program = spawn({clickProgram.string(), std::to_string(Counted + 1)}, dir);
+
+    // Every sample's time is its place in the recording after the least
+    // delayed read: the recording starts at the latest moment that no read
+    // came earlier than its samples were played.
+    std::vector<std::int16_t> samples;
+    std::string pending, printed;
+    long long start = std::numeric_limits<long long>::max();
+    bool programOpen = program.pid >= 0;
+    while (programOpen) {
+        pollfd fds[2] = {{recorder.out, POLLIN, 0}, {program.out, POLLIN, 0}};
+        if (poll(fds, 2, 1000) < 0)
+            break;
+        char buffer[4096];
+        if (fds[0].revents & POLLIN) {
+            const ssize_t n = read(recorder.out, buffer, sizeof buffer);
+            const long long at = nowNs();
+            if (n > 0) {
+                pending.append(buffer, std::size_t(n));
+                for (std::size_t i = 0; i + 1 < pending.size(); i += 2) {
+                    std::int16_t sample;
+                    std::memcpy(&sample, pending.data() + i, 2);
+                    samples.push_back(sample);
+                }
+                pending.erase(0, pending.size() & ~std::size_t(1));
+                start = std::min(start, at - (long long)samples.size() * 1'000'000'000LL / Rate);
+            }
+        }
+        if (fds[1].revents & (POLLIN | POLLHUP)) {
+            const ssize_t n = read(program.out, buffer, sizeof buffer);
+            if (n > 0)
+                printed.append(buffer, std::size_t(n));
+            else
+                programOpen = false;
+        }
+    }
+    if (program.pid >= 0)
+        waitpid(program.pid, nullptr, 0);
+    kill(recorder.pid, SIGTERM);
+    waitpid(recorder.pid, nullptr, 0);
+    close(recorder.out);
+    close(program.out);
+
+    std::vector<long long> clicks;
+    std::istringstream lines(printed);
+    std::string key;
+    for (long long ns = 0; lines >> key >> ns;)
+        if (key == "click-ns")
+            clicks.push_back((ns - start) * Rate / 1'000'000'000LL);
+    clicks.push_back((long long)samples.size());
+    // A sound counts for its click only when it starts before the next one.
+    std::vector<double> latencies;
+    int missed = 0;
+    for (std::size_t click = 1; click + 1 < clicks.size(); ++click) {
+        const long long from = std::max(0LL, clicks[click]);
+        long long i = from;
+        while (i < clicks[click + 1] && std::abs(int(samples[std::size_t(i)])) < SoundLevel)
+            ++i;
+        if (i < clicks[click + 1])
+            latencies.push_back(double(i - from) * 1000.0 / Rate);
+        else
+            ++missed;
+    }
+    if (latencies.empty()) {
+        std::printf("  not measured: none of %d clicks was heard\n", Counted);
+        return;
+    }
+    std::string each;
+    for (const double ms : latencies)
+        each += " " + std::to_string(int(ms + 0.5));
+    std::sort(latencies.begin(), latencies.end());
+    std::printf("  click to sound             %8.1f ms   (goal at most %.0f ms; in order, ms:%s)\n",
+                latencies[latencies.size() / 2], GoalMs, each.c_str());
+    if (missed > 0)
+        std::printf("  clicks without sound       %8d      of %d\n", missed, Counted);
+}
+
+} // namespace suminosuke::bench
