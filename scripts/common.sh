@@ -44,16 +44,19 @@ build() {
     cmake --build "$BUILD" -j"$(nproc)"
 }
 
-# The folder the program runs in: stroke files, voices and speed.dat. A saved
-# speed.dat is never overwritten.
+# prepare_run_dir DIR [--fetch]: the folder the program runs in, with the
+# stroke files, the voices and speed.dat. A saved speed.dat is never
+# overwritten. With --fetch the voice Mei is fetched first where the build
+# folder lacks it.
 prepare_run_dir() {
-    local dir=$1
+    local dir=$1 fetch=()
+    [ "${2:-}" = --fetch ] && fetch=(--fetch)
     mkdir -p "$dir"
     if compgen -G "$ROOT/data/strokes/*.mem" >/dev/null; then
         cp "$ROOT"/data/strokes/*.mem "$dir/"
     fi
     if [ -x "$ROOT/scripts/make-voices" ]; then
-        "$ROOT/scripts/make-voices" "$BUILD" "$BUILD/voices"
+        "$ROOT/scripts/make-voices" "${fetch[@]}" "$BUILD" "$BUILD/voices"
     fi
     if compgen -G "$BUILD/voices/*.wav" >/dev/null; then
         cp "$BUILD"/voices/*.wav "$dir/"
