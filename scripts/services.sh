@@ -21,7 +21,7 @@ start_display() {
         return 1
     fi
     local dir
-    dir=$(mktemp -d /tmp/suminosuke-xvfb.XXXXXX)
+    dir=$(mktemp -d "${TMPDIR:-/tmp}/suminosuke-xvfb.XXXXXX")
     SERVICE_DIRS+=("$dir")
     Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$dir/display" >"$dir/log" 2>&1 &
     SERVICE_PIDS+=($!)
@@ -44,7 +44,7 @@ start_display() {
 # the tests can record.
 start_audio() {
     if [ -z "${XDG_RUNTIME_DIR:-}" ]; then
-        XDG_RUNTIME_DIR=$(mktemp -d /tmp/suminosuke-runtime.XXXXXX)
+        XDG_RUNTIME_DIR=$(mktemp -d "${TMPDIR:-/tmp}/suminosuke-runtime.XXXXXX")
         SERVICE_DIRS+=("$XDG_RUNTIME_DIR")
         export XDG_RUNTIME_DIR
     fi

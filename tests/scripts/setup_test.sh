@@ -60,15 +60,15 @@ grep -q 'no screens found' "$scratch/err" || fail "Xvfb's own reason is not show
 rm "$scratch/bin/Xvfb"
 
 if command -v Xvfb >/dev/null && command -v xdpyinfo >/dev/null && command -v pulseaudio >/dev/null; then
-    before=$(find /tmp -maxdepth 1 -name 'suminosuke-*' 2>/dev/null | sort)
+    before=$(find "$scratch" -maxdepth 1 -name 'suminosuke-*' 2>/dev/null | sort)
     services "$scratch/bin"
     [ "$status" -eq 0 ] || fail "start_display and start_audio failed: $(cat "$scratch/err")"
     read -r display runtime <"$scratch/out"
     [[ "$display" =~ ^:[0-9]+$ ]] || fail "DISPLAY is '$display'"
     [ -n "$runtime" ] && [ ! -e "$runtime" ] || fail "the runtime folder $runtime is left behind"
     [ ! -e "/tmp/.X11-unix/X${display#:}" ] || fail "the X server on $display still runs"
-    after=$(find /tmp -maxdepth 1 -name 'suminosuke-*' 2>/dev/null | sort)
-    [ "$before" = "$after" ] || fail "left behind in /tmp: $(comm -13 <(echo "$before") <(echo "$after"))"
+    after=$(find "$scratch" -maxdepth 1 -name 'suminosuke-*' 2>/dev/null | sort)
+    [ "$before" = "$after" ] || fail "left behind in $scratch: $(comm -13 <(echo "$before") <(echo "$after"))"
 else
     echo "no Xvfb, xdpyinfo or pulseaudio here: the started servers are not checked"
 fi
