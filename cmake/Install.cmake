@@ -2,6 +2,7 @@
 #
 #   bin/suminosuke                            the launcher, which users start
 #   libexec/suminosuke/suminosuke             the program itself
+#   libexec/suminosuke/suminosuke-sound.so    its sound playback, loaded at run time
 #   share/suminosuke/strokes/*.mem, NOTICE    the stroke files
 #   share/suminosuke/voices/*.wav             the voices, made at build time
 #   share/suminosuke/speed.dat                every user's first speed level
@@ -47,6 +48,7 @@ endif()
 
 if(TARGET suminosuke)
   install(TARGETS suminosuke RUNTIME DESTINATION ${suminosuke_program_dir})
+  install(TARGETS suminosuke_sound LIBRARY DESTINATION ${suminosuke_program_dir})
 endif()
 
 # The launcher finds the program and the data from its own place, so the

@@ -47,6 +47,11 @@ DrawingBoard::DrawingBoard(QWidget* parent)
     setFrameStyle(QFrame::Box | QFrame::Plain);
     setLineWidth(1);
     setFocusPolicy(Qt::TabFocus);
+    // The board paints every pixel of itself, and a change only changes what
+    // it covers: Qt then repaints the board alone, without walking the main
+    // window's other controls on every update.
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setAttribute(Qt::WA_StaticContents);
 }
 
 const QImage& DrawingBoard::picture() const
@@ -119,7 +124,9 @@ void DrawingBoard::markChanged(const QRectF& devicePixels)
 void DrawingBoard::showChanges()
 {
     showPending_ = false;
-    update(changed_.translated(contentsRect().topLeft()));
+    // Painted now rather than through the window's update request, which
+    // the platform may hold back for a few milliseconds more.
+    repaint(changed_.translated(contentsRect().topLeft()));
     changed_ = QRect();
 }
 
@@ -215,17 +222,19 @@ void DrawingBoard::drawArc(double x, double y, double radius, int colour, double
 void DrawingBoard::paintEvent(QPaintEvent* event)
 {
     QFrame::paintEvent(event);
-    if (picture_.isNull())
-        return;
-    ensurePicture();
-    endPainting();
     const QRect area = contentsRect();
     const QRect target = event->rect() & area;
     if (target.isEmpty())
         return;
+    QPainter painter(this);
+    if (picture_.isNull()) {
+        painter.fillRect(target, palette().brush(backgroundRole()));
+        return;
+    }
+    ensurePicture();
+    endPainting();
     const qreal ratio = picture_.devicePixelRatio();
     const QRectF source(QPointF(target.topLeft() - area.topLeft()) * ratio, QSizeF(target.size()) * ratio);
-    QPainter painter(this);
     painter.drawImage(QRectF(target), picture_, source);
 }
 
