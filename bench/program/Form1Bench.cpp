@@ -44,11 +44,12 @@ long memoryKb(const char* field)
 }
 
 // PSS counts a share of the pages that other processes map too, so it moves
-// when they come and go; growth is measured in the process's private pages.
+// when they come and go; growth is measured in the anonymous pages, the
+// program's own heap and stacks.
 void printMemory(const char* when)
 {
-    std::printf("rss-kb-%s %ld\npss-kb-%s %ld\nprivate-kb-%s %ld\n", when, memoryKb("Rss"), when, memoryKb("Pss"),
-                when, memoryKb("Private_Clean") + memoryKb("Private_Dirty"));
+    std::printf("rss-kb-%s %ld\npss-kb-%s %ld\nanonymous-kb-%s %ld\n", when, memoryKb("Rss"), when,
+                memoryKb("Pss"), when, memoryKb("Anonymous"));
 }
 
 void settle(int ms)

@@ -122,6 +122,10 @@ struct Goal {
 void print(const char* name, const Figure& figure, const char* format, const Goal& goal = {})
 {
     std::printf("  %-30s", name);
+    if (figure.values.empty()) {
+        std::printf(" not measured\n");
+        return;
+    }
     for (const double value : {figure.min(), figure.median(), figure.max()}) {
         std::printf(" ");
         std::printf(format, value);
@@ -235,17 +239,17 @@ int main(int, char* argv[])
 
     auto megabytes = [](const Figure& a, const Figure* minus = nullptr) {
         Figure result;
-        for (std::size_t i = 0; i < a.values.size(); ++i)
+        for (std::size_t i = 0; i < a.values.size() && (!minus || i < minus->values.size()); ++i)
             result.add((a.values[i] - (minus ? minus->values[i] : 0)) / 1024);
         return result;
     };
     std::printf("\nmemory (MB), %d rounds                             min   median      max\n", FullRounds);
     print("PSS after start-up", megabytes(kb["pss-kb-after-start"]), "%8.1f");
     print("RSS after start-up", megabytes(kb["rss-kb-after-start"]), "%8.1f", {0, 80, true, "RSS at most 80 MB"});
-    print("private after start-up", megabytes(kb["private-kb-after-start"]), "%8.1f");
-    print("growth after all 160 drawn", megabytes(kb["private-kb-after-160"], &kb["private-kb-after-start"]),
+    print("anonymous after start-up", megabytes(kb["anonymous-kb-after-start"]), "%8.1f");
+    print("growth after all 160 drawn", megabytes(kb["anonymous-kb-after-160"], &kb["anonymous-kb-after-start"]),
           "%8.1f", {-1e9, 5, true, "under 5 MB"});
-    print("growth over 160 more", megabytes(kb["private-kb-after-320"], &kb["private-kb-after-160"]), "%8.1f");
+    print("growth over 160 more", megabytes(kb["anonymous-kb-after-320"], &kb["anonymous-kb-after-160"]), "%8.1f");
 
     fs::current_path(here);
     fs::remove_all(run);
