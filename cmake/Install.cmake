@@ -2,6 +2,7 @@
 #
 #   bin/suminosuke                            the launcher, which users start
 #   libexec/suminosuke/suminosuke             the program itself
+#   libexec/suminosuke/suminosuke-sound.so    its sound playback, loaded at run time
 #   share/suminosuke/strokes/*.mem, NOTICE    the stroke files
 #   share/suminosuke/voices/*.wav, NOTICE, COPYRIGHT.txt
 #                                             the voices, made at build time
@@ -55,13 +56,16 @@ endif()
 
 if(TARGET suminosuke)
   install(TARGETS suminosuke RUNTIME DESTINATION ${suminosuke_program_dir})
+  install(TARGETS suminosuke_sound LIBRARY DESTINATION ${suminosuke_program_dir})
   # A stripped installation (cmake --install --strip, and the package) also
   # loses the sections that only name the compiler.
   install(CODE "
     if(CMAKE_INSTALL_DO_STRIP)
-      execute_process(COMMAND \"${CMAKE_STRIP}\" --remove-section=.comment --remove-section=.note
-        \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${suminosuke_program_dir}/suminosuke\"
-        COMMAND_ERROR_IS_FATAL ANY)
+      foreach(file suminosuke suminosuke-sound.so)
+        execute_process(COMMAND \"${CMAKE_STRIP}\" --remove-section=.comment --remove-section=.note
+          \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${suminosuke_program_dir}/\${file}\"
+          COMMAND_ERROR_IS_FATAL ANY)
+      endforeach()
     endif()")
 endif()
 

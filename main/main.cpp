@@ -29,7 +29,7 @@ int main(int argc, char* argv[])
     QApplication app(argc, argv);
     suminosuke::setUpApplication(app);
 
-    suminosuke::QtSound sound;
+    suminosuke::QtSound sound(QCoreApplication::applicationDirPath() + u'/' + suminosuke::QtSound::moduleFileName());
     suminosuke::QtMessageBox messageBox;
     suminosuke::EventLoopClock clock;
     suminosuke::Services services{sound, messageBox, clock};

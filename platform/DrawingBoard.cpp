@@ -61,6 +61,11 @@ DrawingBoard::DrawingBoard(QWidget* parent)
     setFrameStyle(QFrame::Box | QFrame::Plain);
     setLineWidth(1);
     setFocusPolicy(Qt::TabFocus);
+    // The board paints every pixel of itself, and a change only changes what
+    // it covers: Qt then repaints the board alone, without walking the main
+    // window's other controls on every update.
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setAttribute(Qt::WA_StaticContents);
 }
 
 const QImage& DrawingBoard::picture() const
@@ -144,7 +149,9 @@ void DrawingBoard::markChanged(const QRectF& devicePixels)
 void DrawingBoard::showChanges()
 {
     showPending_ = false;
-    update(changed_.translated(contentsRect().topLeft()));
+    // Painted now rather than through the window's update request, which
+    // the platform may hold back for a few milliseconds more.
+    repaint(changed_.translated(contentsRect().topLeft()));
     changed_ = QRect();
 }
 
@@ -252,19 +259,30 @@ void DrawingBoard::drawArc(double x, double y, double radius, int colour, double
 
 void DrawingBoard::paintEvent(QPaintEvent* event)
 {
-    // Everything here is painted in the board's device pixels.
+    // The board is opaque: every pixel of it is painted here, in its device
+    // pixels, and nothing of the window behind it.
     QPainter painter(this);
     const qreal ratio = devicePixelRatioF();
     painter.setWorldTransform(QTransform::fromScale(1 / ratio, 1 / ratio));
     const QRect area = deviceArea();
+    const QRectF exposedF(QPointF(event->rect().topLeft()) * ratio, QSizeF(event->rect().size()) * ratio);
+    const QRect exposed = exposedF.toAlignedRect();
+    const int border = area.left();
+    const QRect outer = area.adjusted(-border, -border, border, border);
+    // A fractional ratio can leave a last partial row or column outside the
+    // border.
+    for (const QRect& rest : QRegion(exposed).subtracted(QRegion(outer)))
+        painter.fillRect(rest, palette().brush(backgroundRole()));
     drawBorder(painter, area);
-    if (!picture_.isNull()) {
-        ensurePicture();
-        endPainting();
-        const QRectF exposed(QPointF(event->rect().topLeft()) * ratio, QSizeF(event->rect().size()) * ratio);
-        const QRect target = exposed.toAlignedRect() & area;
-        if (!target.isEmpty())
+    const QRect target = exposed & area;
+    if (!target.isEmpty()) {
+        if (picture_.isNull()) {
+            painter.fillRect(target, palette().brush(backgroundRole()));
+        } else {
+            ensurePicture();
+            endPainting();
             painter.drawImage(QRectF(target), picture_, QRectF(target.translated(-area.topLeft())));
+        }
     }
     if (hasFocus())
         drawFocus(painter, area);

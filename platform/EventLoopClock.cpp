@@ -3,7 +3,6 @@
 #include <QAbstractEventDispatcher>
 #include <QCoreApplication>
 #include <QEventLoop>
-#include <QTimer>
 
 #include <algorithm>
 
@@ -15,36 +14,41 @@ constexpr QEventLoop::ProcessEventsFlags ServedEvents = QEventLoop::ExcludeUserI
 
 } // namespace
 
-EventLoopClock::EventLoopClock() { timer_.start(); }
+EventLoopClock::EventLoopClock()
+{
+    elapsed_.start();
+    alarm_.setSingleShot(true);
+    alarm_.setTimerType(Qt::PreciseTimer);
+}
 
-Clock::Duration EventLoopClock::now() { return Duration(timer_.nsecsElapsed()); }
+Clock::Duration EventLoopClock::now() { return Duration(elapsed_.nsecsElapsed()); }
 
 void EventLoopClock::waitUntil(Duration due)
 {
     const Duration start = now();
     if (due <= start) {
-        // Drawing flat out: look after the window now and then, not per dot.
-        if (start - lastTurn_ >= TurnInterval) {
+        // Drawing flat out: look after the window once a frame, not per dot.
+        if (start - lastTurn_ >= FrameInterval) {
             QCoreApplication::processEvents(ServedEvents);
             turnDone();
         }
         return;
     }
-    sleepUntil(std::max(due, lastTurn_ + TurnInterval));
+    sleepUntil(std::max(due, lastTurn_ + FrameInterval));
 }
 
 void EventLoopClock::sleepUntil(Duration wakeAt)
 {
-    QEventLoop loop;
-    QTimer alarm;
-    alarm.setSingleShot(true);
-    alarm.setTimerType(Qt::PreciseTimer);
-    QObject::connect(&alarm, &QTimer::timeout, &loop, &QEventLoop::quit);
+    // Each pass serves what has come in, or blocks until something does: the
+    // alarm at the latest.
     for (Duration left = wakeAt - now(); left > Duration::zero(); left = wakeAt - now()) {
-        // Whole milliseconds, rounded up, so the alarm never rings early.
-        alarm.start(std::chrono::ceil<std::chrono::milliseconds>(left));
-        loop.exec(ServedEvents);
+        if (!alarm_.isActive()) {
+            // Whole milliseconds, rounded up, so the alarm never rings early.
+            alarm_.start(std::chrono::ceil<std::chrono::milliseconds>(left));
+        }
+        QCoreApplication::processEvents(ServedEvents | QEventLoop::WaitForMoreEvents);
     }
+    alarm_.stop();
     turnDone();
 }
 

@@ -31,13 +31,25 @@ using namespace suminosuke;
 
 namespace {
 
-long residentKb()
+// Resident and proportional set size, from the kernel's summary of the
+// process's mappings.
+long memoryKb(const char* field)
 {
-    std::ifstream status("/proc/self/status");
-    for (std::string line; std::getline(status, line);)
-        if (line.rfind("VmRSS:", 0) == 0)
-            return std::stol(line.substr(6));
+    std::ifstream rollup("/proc/self/smaps_rollup");
+    const std::string key = std::string(field) + ":";
+    for (std::string line; std::getline(rollup, line);)
+        if (line.rfind(key, 0) == 0)
+            return std::stol(line.substr(key.size()));
     return -1;
+}
+
+// PSS counts a share of the pages that other processes map too, so it moves
+// when they come and go; growth is measured in the anonymous pages, the
+// program's own heap and stacks.
+void printMemory(const char* when)
+{
+    std::printf("rss-kb-%s %ld\npss-kb-%s %ld\nanonymous-kb-%s %ld\n", when, memoryKb("Rss"), when,
+                memoryKb("Pss"), when, memoryKb("Anonymous"));
 }
 
 void settle(int ms)
@@ -76,19 +88,17 @@ int dotsOf(const KanjiEntry& entry)
 void measure(Form1& form)
 {
     settle(300);
-    const long startKb = residentKb();
-    std::printf("resident-kb-after-start %ld\n", startKb);
+    printMemory("after-start");
 
     form.state().speedLevel = 1;
     for (QPushButton* button : form.kanjiButtons)
         button->click();
     settle(100);
-    const long drawnKb = residentKb();
+    printMemory("after-160");
     for (QPushButton* button : form.kanjiButtons)
         button->click();
     settle(100);
-    std::printf("resident-kb-after-160 %ld\n", drawnKb);
-    std::printf("resident-kb-after-320 %ld\n", residentKb());
+    printMemory("after-320");
 
     std::vector<std::pair<int, std::size_t>> byDots;
     for (std::size_t i = 0; i < KanjiCatalogue().size(); ++i)
@@ -117,7 +127,7 @@ int main(int argc, char* argv[])
     QApplication app(argc, argv);
     setUpApplication(app);
 
-    QtSound sound;
+    QtSound sound(QStringLiteral(SUMINOSUKE_SOUND_MODULE));
     QtMessageBox messageBox;
     EventLoopClock clock;
     Services services{sound, messageBox, clock};

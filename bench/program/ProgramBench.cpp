@@ -2,14 +2,22 @@
 // fresh run directory and prints the figures of the program as a user meets
 // it. Run it with a display (DISPLAY) to measure the real window system, or
 // with QT_QPA_PLATFORM=offscreen.
+//
+// Every figure is measured once per round, the programs taking turns within
+// a round so that the machine's changing load falls on all of them alike. A
+// figure prints its min, median and max, and "missed" beside a goal that it
+// misses. To add one: measure it into a Figure each round and print it.
 
 #include "ClickLatency.h"
 
+#include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -26,7 +34,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int Rounds = 15; // the first of each is a warm-up and not counted
+constexpr int StartRounds = 16; // the first is a warm-up and not counted
+constexpr int FullRounds = 3;
 
 long long monotonicNs()
 {
@@ -37,7 +46,7 @@ long long monotonicNs()
 
 // Starts a program with its start time in SUMINOSUKE_BENCH_T0 and returns
 // what it printed.
-std::string runChild(const fs::path& program, const std::vector<std::string>& args)
+std::string runChild(const fs::path& program, const std::vector<std::string>& args, bool quiet = false)
 {
     int out[2];
     if (pipe(out) != 0)
@@ -46,6 +55,8 @@ std::string runChild(const fs::path& program, const std::vector<std::string>& ar
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
     posix_spawn_file_actions_addclose(&actions, out[0]);
+    if (quiet) // the program says on stderr that the greeting is missing
+        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
 
     std::vector<std::string> words{program.string()};
     words.insert(words.end(), args.begin(), args.end());
@@ -87,10 +98,46 @@ double firstPaintMs(const std::string& output)
     return -1;
 }
 
-double median(std::vector<double> values)
+// The values of one figure, one a round.
+struct Figure {
+    std::vector<double> values;
+    void add(double value) { values.push_back(value); }
+    double median() const
+    {
+        std::vector<double> sorted = values;
+        std::sort(sorted.begin(), sorted.end());
+        return sorted[sorted.size() / 2];
+    }
+    double min() const { return *std::min_element(values.begin(), values.end()); }
+    double max() const { return *std::max_element(values.begin(), values.end()); }
+};
+
+// A goal is met when its median lies within bounds, or, for goals that hold
+// for every run, when every value does.
+struct Goal {
+    double low = -std::numeric_limits<double>::infinity();
+    double high = std::numeric_limits<double>::infinity();
+    bool everyRound = false;
+    const char* text = nullptr;
+};
+
+void print(const char* name, const Figure& figure, const char* format, const Goal& goal = {})
 {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
+    std::printf("  %-30s", name);
+    if (figure.values.empty()) {
+        std::printf(" not measured\n");
+        return;
+    }
+    for (const double value : {figure.min(), figure.median(), figure.max()}) {
+        std::printf(" ");
+        std::printf(format, value);
+    }
+    if (goal.text) {
+        const double lowest = goal.everyRound ? figure.min() : figure.median();
+        const double highest = goal.everyRound ? figure.max() : figure.median();
+        std::printf("  (goal %s)%s", goal.text, lowest < goal.low || highest > goal.high ? "  missed" : "");
+    }
+    std::printf("\n");
 }
 
 fs::path makeRunDir()
@@ -136,68 +183,86 @@ int main(int, char* argv[])
     // costs before the first paint.
     const fs::path silent = run / "silent";
     fs::create_directory(silent);
-    // The bare window at the main window's automatic factor, by Qt's own scaling.
+    // The bare window at the main window's automatic factor, by Qt's own
+    // scaling.
     std::istringstream probe(runChild(form1, {}));
     std::string factor = "1";
     for (std::string key; probe >> key;)
         if (key == "scale-factor")
             probe >> factor;
-    setenv("QT_SCALE_FACTOR", factor.c_str(), 1);
     std::printf("scale factor: %s (automatic)\n", factor.c_str());
-    std::vector<double> bareMs, form1Ms, silentMs;
-    for (int round = 0; round < Rounds; ++round) {
+    Figure bareMs, form1Ms, silentMs, ratio, silentRatio;
+    for (int round = 0; round < StartRounds; ++round) {
+        setenv("QT_SCALE_FACTOR", factor.c_str(), 1);
         const double b = firstPaintMs(runChild(bare, {}));
         unsetenv("QT_SCALE_FACTOR");
         const double f = firstPaintMs(runChild(form1, {}));
         fs::current_path(silent);
-        const double s = firstPaintMs(runChild(form1, {}));
+        const double s = firstPaintMs(runChild(form1, {}, true));
         fs::current_path(run);
-        setenv("QT_SCALE_FACTOR", factor.c_str(), 1);
-        if (round > 0) {
-            bareMs.push_back(b);
-            form1Ms.push_back(f);
-            silentMs.push_back(s);
-        }
+        if (round == 0)
+            continue;
+        bareMs.add(b);
+        form1Ms.add(f);
+        silentMs.add(s);
+        ratio.add(f / b);
+        silentRatio.add(s / b);
     }
-    const double bareMedian = median(bareMs);
-    const double form1Median = median(form1Ms);
-    const double silentMedian = median(silentMs);
-    std::printf("\nstart-up, process start to first paint (median of %d)\n", Rounds - 1);
-    std::printf("  bare Qt window             %8.1f ms\n", bareMedian);
-    std::printf("  main window                %8.1f ms\n", form1Median);
-    std::printf("  ratio                      %8.2f      (goal at most 1.5)\n", form1Median / bareMedian);
-    std::printf("  main window, no m1.wav     %8.1f ms\n", silentMedian);
-    std::printf("  ratio                      %8.2f\n", silentMedian / bareMedian);
+    std::printf("\nstart-up, process start to first paint, %d rounds      min   median      max\n",
+                StartRounds - 1);
+    print("bare window with a label (ms)", bareMs, "%8.1f");
+    print("main window (ms)", form1Ms, "%8.1f");
+    print("ratio", ratio, "%8.2f", {0, 1.3, false, "median at most 1.3"});
+    print("main window, no m1.wav (ms)", silentMs, "%8.1f");
+    print("ratio", silentRatio, "%8.2f");
     suminosuke::bench::PrintClickLatency(here / "bench_program_click", run);
 
-    unsetenv("QT_SCALE_FACTOR");
-    std::istringstream full(runChild(form1, {"full"}));
-    std::map<std::string, long> kb;
-    std::printf("\ndrawing at speed level 5, time taken against nominal time (goal 1.00 to 1.05)\n");
-    const char* names[] = {"shortest", "median  ", "longest "};
-    int drawn = 0;
-    for (std::string line; std::getline(full, line);) {
-        std::istringstream words(line);
-        std::string key;
-        words >> key;
-        if (key == "draw") {
-            std::string kanji;
-            int dots = 0;
-            double taken = 0, nominal = 0;
-            words >> kanji >> dots >> taken >> nominal;
-            std::printf("  %s %s %5d dots  %8.1f ms / %8.1f ms = %.3f\n", names[std::min(drawn++, 2)],
-                        kanji.c_str(), dots, taken / 1e6, nominal / 1e6, taken / nominal);
-        } else if (key.rfind("resident-kb", 0) == 0) {
-            words >> kb[key];
+    // Drawing and memory: the main window's own measures, a few rounds.
+    std::map<std::string, Figure> draws;
+    std::vector<std::string> drawOrder;
+    std::map<std::string, Figure> kb;
+    for (int round = 0; round < FullRounds; ++round) {
+        std::istringstream full(runChild(form1, {"full"}));
+        const char* names[] = {"shortest", "median", "longest"};
+        int drawn = 0;
+        for (std::string line; std::getline(full, line);) {
+            std::istringstream words(line);
+            std::string key;
+            words >> key;
+            if (key == "draw") {
+                std::string kanji;
+                int dots = 0;
+                double taken = 0, nominal = 0;
+                words >> kanji >> dots >> taken >> nominal;
+                const std::string name = std::string(names[std::min(drawn++, 2)]) + " " + kanji + " (" +
+                                         std::to_string(dots) + " dots)";
+                if (!draws.count(name))
+                    drawOrder.push_back(name);
+                draws[name].add(taken / nominal);
+            } else if (key.find("-kb-") != std::string::npos) {
+                double value = 0;
+                words >> value;
+                kb[key].add(value);
+            }
         }
     }
-    const long start = kb["resident-kb-after-start"];
-    std::printf("\nresident memory\n");
-    std::printf("  after start-up               %7.1f MB (goal at most 80 MB)\n", double(start) / 1024);
-    std::printf("  growth after all 160 drawn   %7.1f MB (goal under 5 MB)\n",
-                double(kb["resident-kb-after-160"] - start) / 1024);
-    std::printf("  growth over 160 more         %7.1f MB\n",
-                double(kb["resident-kb-after-320"] - kb["resident-kb-after-160"]) / 1024);
+    std::printf("\ndrawing at speed level 5, time taken / nominal time, %d rounds  min  median  max\n", FullRounds);
+    for (const std::string& name : drawOrder)
+        print(name.c_str(), draws[name], "%8.3f", {1.0, 1.05, true, "1.00 to 1.05"});
+
+    auto megabytes = [](const Figure& a, const Figure* minus = nullptr) {
+        Figure result;
+        for (std::size_t i = 0; i < a.values.size() && (!minus || i < minus->values.size()); ++i)
+            result.add((a.values[i] - (minus ? minus->values[i] : 0)) / 1024);
+        return result;
+    };
+    std::printf("\nmemory (MB), %d rounds                             min   median      max\n", FullRounds);
+    print("PSS after start-up", megabytes(kb["pss-kb-after-start"]), "%8.1f");
+    print("RSS after start-up", megabytes(kb["rss-kb-after-start"]), "%8.1f", {0, 80, true, "RSS at most 80 MB"});
+    print("anonymous after start-up", megabytes(kb["anonymous-kb-after-start"]), "%8.1f");
+    print("growth after all 160 drawn", megabytes(kb["anonymous-kb-after-160"], &kb["anonymous-kb-after-start"]),
+          "%8.1f", {-1e9, 5, true, "under 5 MB"});
+    print("growth over 160 more", megabytes(kb["anonymous-kb-after-320"], &kb["anonymous-kb-after-160"]), "%8.1f");
 
     fs::current_path(here);
     fs::remove_all(run);

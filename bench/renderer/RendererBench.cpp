@@ -1,10 +1,17 @@
-// Draws the program's stroke files on an offscreen drawing board and prints
-// how fast and how evenly it goes:
+// Draws the program's stroke files on a drawing board and prints how fast and
+// how evenly it goes:
 //   level 1: dots per second, against the raw rate of the same antialiased
-//            dots painted straight onto an image of the board's size;
-//   level 5: wall time against the schedule, CPU time against wall time, the
-//            longest gap between two turns of the event loop, and how late a
-//            dot reaches its place and the screen.
+//            dots painted straight onto an image of the board's size, once
+//            as the board paints them (one disc out to the outline's outer
+//            edge) and once as fill plus a separate 1-pixel outline;
+//   level 5: wall time against the schedule, CPU time against wall time (and
+//            the X server's beside it), the longest gap between two turns of
+//            the event loop, and how late a dot reaches its place and the
+//            screen;
+//   the pixels of the single disc against fill plus outline, on 心 and 曜.
+// Without QT_QPA_PLATFORM it runs itself twice, on the offscreen platform and,
+// when there is a DISPLAY, on the X server (xcb), and prints both. A goal that
+// is missed says "missed".
 // Usage: bench_renderer [stroke folder]
 
 #include "DrawingBoard.h"
@@ -23,9 +30,16 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
+#include <fstream>
+#include <iterator>
+#include <sstream>
 #include <string>
 #include <vector>
+
+#include <dirent.h>
+#include <unistd.h>
 
 using namespace suminosuke;
 using Duration = Clock::Duration;
@@ -40,6 +54,50 @@ Duration processCpuTime()
     timespec t{};
     clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
     return std::chrono::seconds(t.tv_sec) + std::chrono::nanoseconds(t.tv_nsec);
+}
+
+const char* missed(bool met) { return met ? "" : "  missed"; }
+
+// The CPU time of the X server of DISPLAY, when it runs on this machine as
+// Xvfb; negative when it cannot be found.
+Duration xServerCpuTime()
+{
+    const char* display = std::getenv("DISPLAY");
+    if (!display || QGuiApplication::platformName() != QStringLiteral("xcb"))
+        return Duration(-1);
+    const std::string wanted(display);
+    DIR* proc = opendir("/proc");
+    if (!proc)
+        return Duration(-1);
+    Duration found(-1);
+    while (dirent* entry = readdir(proc)) {
+        const std::string pid = entry->d_name;
+        if (pid.find_first_not_of("0123456789") != std::string::npos)
+            continue;
+        std::ifstream cmdline("/proc/" + pid + "/cmdline");
+        std::vector<std::string> args;
+        for (std::string arg; std::getline(cmdline, arg, '\0');)
+            args.push_back(arg);
+        if (args.size() < 2 || args[0].find("Xvfb") == std::string::npos ||
+            std::find(args.begin(), args.end(), wanted) == args.end())
+            continue;
+        std::ifstream stat("/proc/" + pid + "/stat");
+        std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+        std::istringstream fields(text.substr(text.rfind(')') + 2));
+        std::string field;
+        long long utime = 0, stime = 0;
+        for (int i = 3; i <= 15 && fields >> field; ++i) {
+            if (i == 14)
+                utime = std::stoll(field);
+            if (i == 15)
+                stime = std::stoll(field);
+        }
+        const double tick = 1.0 / double(sysconf(_SC_CLK_TCK));
+        found = std::chrono::duration_cast<Duration>(std::chrono::duration<double>(double(utime + stime) * tick));
+        break;
+    }
+    closedir(proc);
+    return found;
 }
 
 struct Dot {
@@ -164,15 +222,20 @@ Run drawAll(const std::vector<std::string>& files, std::int16_t level, Surface& 
     return {clock.now() - wallStart, processCpuTime() - cpuStart};
 }
 
-// The raw rate: the board's dots (one antialiased disc out to the outline's
-// outer edge) painted straight onto an image like the board's picture, in
-// device pixels as the board paints them.
-double rawDotsPerSecond(const std::vector<Dot>& dots, const QImage& like, bool separateOutline, Clock& clock)
+// Paints dots onto a white image like the board's picture, in device pixels
+// as the board paints them: as one antialiased disc out to the outline's outer
+// edge, or as a fill plus a separate 1-pixel outline.
+QImage dotImage(const QImage& like)
 {
     QImage image(like.size(), like.format());
-    const double ratio = like.devicePixelRatio();
-    image.setDevicePixelRatio(ratio);
+    image.setDevicePixelRatio(like.devicePixelRatio());
     image.fill(Qt::white);
+    return image;
+}
+
+void paintDots(QImage& image, const std::vector<Dot>& dots, bool separateOutline)
+{
+    const double ratio = image.devicePixelRatio();
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setWorldTransform(QTransform::fromScale(1 / ratio, 1 / ratio));
@@ -180,11 +243,45 @@ double rawDotsPerSecond(const std::vector<Dot>& dots, const QImage& like, bool s
     painter.setBrush(QBrush(Qt::black));
     painter.setPen(separateOutline ? QPen(Qt::black, ratio) : QPen(Qt::NoPen));
     const double drawn = separateOutline ? r : r + ratio / 2;
-    const Duration start = clock.now();
     for (const Dot& dot : dots)
         painter.drawEllipse(QPointF((dot.x / TwipsPerPixel + 0.5) * ratio, (dot.y / TwipsPerPixel + 0.5) * ratio),
                             drawn, drawn);
+}
+
+// The raw rate of painting the dots.
+double rawDotsPerSecond(const std::vector<Dot>& dots, const QImage& like, bool separateOutline, Clock& clock)
+{
+    QImage image = dotImage(like);
+    const Duration start = clock.now();
+    paintDots(image, dots, separateOutline);
     return double(dots.size()) / seconds(clock.now() - start);
+}
+
+// How the single disc's pixels differ from fill plus outline: over the pixels
+// that either inks, how many differ at all and by more than a viewer sees on
+// a line's edge (16 grey levels), and the largest difference.
+void compareDotShapes(const char* kanji, const std::vector<Dot>& dots, const QImage& like)
+{
+    QImage disc = dotImage(like);
+    QImage outlined = dotImage(like);
+    paintDots(disc, dots, false);
+    paintDots(outlined, dots, true);
+    int inked = 0, differing = 0, visible = 0, largest = 0;
+    for (int y = 0; y < disc.height(); ++y)
+        for (int x = 0; x < disc.width(); ++x) {
+            const int a = qGray(disc.pixel(x, y));
+            const int b = qGray(outlined.pixel(x, y));
+            if (a == 255 && b == 255)
+                continue;
+            ++inked;
+            const int difference = std::abs(a - b);
+            differing += difference > 0;
+            visible += difference > 16;
+            largest = std::max(largest, difference);
+        }
+    std::printf("dot shape, %s: single disc against fill plus outline: %d of %d inked device pixels differ, %d by "
+                "more than 16 grey levels, at most by %d\n",
+                kanji, differing, inked, visible, largest);
 }
 
 // How late each dot came, against its kanji's schedule, and how late it
@@ -203,8 +300,9 @@ Lateness lateness(const RecordingSurface& recorded, const std::vector<Duration>&
         while (kanji + 1 < recorded.firstDotOfKanji.size() && recorded.firstDotOfKanji[kanji + 1] <= i)
             ++kanji;
         const auto index = std::int64_t(i - recorded.firstDotOfKanji[kanji]);
-        const Duration due = recorded.kanjiStarts[kanji] + index * pause;
         const Duration drawnAt = recorded.dotTimes[i];
+        // Without a pause a dot is due the moment it is drawn.
+        const Duration due = pause == Duration::zero() ? drawnAt : recorded.kanjiStarts[kanji] + index * pause;
         worst.drawn = std::max(worst.drawn, drawnAt - due);
         paint = std::lower_bound(paint, paints.end(), drawnAt);
         if (paint != paints.end())
@@ -215,10 +313,30 @@ Lateness lateness(const RecordingSurface& recorded, const std::vector<Duration>&
 
 } // namespace
 
+// Runs this bench once more on the given platform and returns whether it
+// succeeded.
+bool runOn(const char* platform, char* argv[])
+{
+    std::fflush(stdout);
+    setenv("QT_QPA_PLATFORM", platform, 1);
+    std::string command = "'" + std::string(argv[0]) + "'";
+    for (char** arg = argv + 1; *arg; ++arg)
+        command += " '" + std::string(*arg) + "'";
+    return std::system(command.c_str()) == 0;
+}
+
 int main(int argc, char* argv[])
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        bool ok = runOn("offscreen", argv);
+        if (std::getenv("DISPLAY")) {
+            std::printf("\n");
+            ok = runOn("xcb", argv) && ok;
+        } else {
+            std::printf("\nno DISPLAY: the measures on the X server are left out\n");
+        }
+        return ok ? 0 : 1;
+    }
     QApplication app(argc, argv);
     const QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(SUMINOSUKE_STROKE_DIR);
 
@@ -252,6 +370,7 @@ int main(int argc, char* argv[])
     for (std::size_t k = 0; k < census.firstDotOfKanji.size(); ++k)
         perKanji.push_back((k + 1 < census.firstDotOfKanji.size() ? census.firstDotOfKanji[k + 1] : dots.size()) -
                            census.firstDotOfKanji[k]);
+    std::printf("== platform %s\n", qPrintable(QGuiApplication::platformName()));
     std::printf("stroke files: %zu from %s, drawn with AnimateStrokes on a board of the %s platform (pixel ratio "
                 "%.2g)\n",
                 files.size(), qPrintable(folder), qPrintable(QGuiApplication::platformName()),
@@ -263,6 +382,7 @@ int main(int argc, char* argv[])
     // since the machine's load comes and goes.
     double boardRate = 0;
     double rawRate = 0;
+    double outlinedRate = 0;
     Duration level1Wall{};
     for (int round = 0; round < 3; ++round) {
         const Run run = drawAll(files, 1, *board, clock, tables);
@@ -271,18 +391,32 @@ int main(int argc, char* argv[])
             level1Wall = run.wall;
         }
         rawRate = std::max(rawRate, rawDotsPerSecond(dots, board->picture(), false, clock));
+        outlinedRate = std::max(outlinedRate, rawDotsPerSecond(dots, board->picture(), true, clock));
     }
-    const double outlinedRate = rawDotsPerSecond(dots, board->picture(), true, clock);
     std::printf("level 1: %.0f dots/s (%.3f s for all files, stroke reading and painting included; best of 3)\n",
                 boardRate, seconds(level1Wall));
-    std::printf("level 1: raw antialiased dot fill on the same image %.0f dots/s, best of 3 (with a separate "
-                "1-pixel outline %.0f dots/s)\n",
+    std::printf("level 1: raw rate on the same image, best of 3: the board's dot, one antialiased disc out to the "
+                "outline's edge, %.0f dots/s; fill plus a separate 1-pixel outline %.0f dots/s\n",
                 rawRate, outlinedRate);
-    std::printf("level 1: rate / raw rate = %.2f (goal >= 0.8)\n", boardRate / rawRate);
+    std::printf("level 1: rate / raw rate of the single disc = %.2f (goal >= 0.8)%s\n", boardRate / rawRate,
+                missed(boardRate / rawRate >= 0.8));
+    std::printf("level 1: rate / raw rate of fill plus outline = %.2f\n", boardRate / outlinedRate);
+
+    constexpr double FrameMs = 1000.0 / 60;
+    constexpr double GapGoalMs = 20;
     TurnProbe probe(clock);
-    probe.start();
-    drawAll(files, 1, *board, clock, tables);
-    std::printf("level 1: longest gap between event-loop turns %.1f ms\n", milliseconds(probe.stop()));
+    {
+        RecordingSurface timed(*board, clock);
+        PaintTimes paints(*board, clock);
+        probe.start();
+        drawAll(files, 1, timed, clock, tables);
+        const double gap = milliseconds(probe.stop());
+        const Lateness late = lateness(timed, paints.times, Duration::zero());
+        std::printf("level 1: longest gap between event-loop turns %.1f ms (goal <= 20 ms)%s\n", gap,
+                    missed(gap <= GapGoalMs));
+        std::printf("level 1: a dot painted at most %.1f ms after it was drawn (goal: one 60 Hz frame, 16.7 ms)%s\n",
+                    milliseconds(late.shown), missed(milliseconds(late.shown) <= FrameMs));
+    }
 
     // Level 5: enough kanji for about ten seconds of schedule.
     const Duration pause = PauseDuration(5);
@@ -293,23 +427,31 @@ int main(int argc, char* argv[])
         slowDots += perKanji[k];
     }
     const Duration nominal = std::int64_t(slowDots) * pause;
+    const Duration xStart = xServerCpuTime();
     const Run level5 = drawAll(slow, 5, *board, clock, tables);
+    const Duration xCpu = xServerCpuTime() - xStart;
+    const double wallRatio = seconds(level5.wall) / seconds(nominal);
+    const double cpuRatio = seconds(level5.cpu) / seconds(level5.wall);
     std::printf("level 5: %zu kanji, %zu dots, schedule %.3f s\n", slow.size(), slowDots, seconds(nominal));
-    std::printf("level 5: wall / schedule = %.4f (goal 1.00-1.05)\n", seconds(level5.wall) / seconds(nominal));
-    std::printf("level 5: CPU / wall = %.3f (goal <= 0.2)\n", seconds(level5.cpu) / seconds(level5.wall));
+    std::printf("level 5: wall / schedule = %.4f (goal 1.00-1.05)%s\n", wallRatio,
+                missed(wallRatio >= 1.0 && wallRatio <= 1.05));
+    std::printf("level 5: CPU / wall = %.3f (goal <= 0.05)%s", cpuRatio, missed(cpuRatio <= 0.05));
+    if (xStart >= Duration::zero())
+        std::printf("; the X server's CPU / wall = %.3f beside it", seconds(xCpu) / seconds(level5.wall));
+    std::printf("\n");
 
     RecordingSurface timed(*board, clock);
     PaintTimes paints(*board, clock);
     probe.start();
     const Run probed = drawAll(slow, 5, timed, clock, tables);
-    const Duration gap = probe.stop();
+    const double gap = milliseconds(probe.stop());
     const Lateness late = lateness(timed, paints.times, pause);
-    std::printf("level 5: longest gap between event-loop turns %.1f ms (goal <= 20 ms), measured with a 1 ms timer "
-                "(wall / schedule %.4f)\n",
-                milliseconds(gap), seconds(probed.wall) / seconds(nominal));
+    std::printf("level 5: longest gap between event-loop turns %.1f ms (goal <= 20 ms)%s, measured with a 1 ms "
+                "timer (wall / schedule %.4f)\n",
+                gap, missed(gap <= GapGoalMs), seconds(probed.wall) / seconds(nominal));
     std::printf("level 5: a dot drawn at most %.1f ms and painted at most %.1f ms after its due time (goal: one "
-                "frame, 16 ms)\n",
-                milliseconds(late.drawn), milliseconds(late.shown));
+                "60 Hz frame, 16.7 ms)%s\n",
+                milliseconds(late.drawn), milliseconds(late.shown), missed(milliseconds(late.shown) <= FrameMs));
 
     // A click during the drawing waits, costs no CPU meanwhile, and arrives after.
     QWindow* handle = window.windowHandle();
@@ -324,5 +466,14 @@ int main(int argc, char* argv[])
     std::printf("level 5 with a click held back: CPU / wall = %.3f; clicks handled during the drawing %d, "
                 "after it %d\n",
                 seconds(clicked.cpu) / seconds(clicked.wall), pressesDuring, window.presses - pressesDuring);
+
+    for (const char* kanji : {"心", "曜"}) {
+        for (std::size_t k = 0; k < files.size(); ++k) {
+            if (QFileInfo(QString::fromStdString(files[k])).completeBaseName() != QString::fromUtf8(kanji))
+                continue;
+            const auto first = dots.begin() + std::ptrdiff_t(census.firstDotOfKanji[k]);
+            compareDotShapes(kanji, std::vector<Dot>(first, first + std::ptrdiff_t(perKanji[k])), board->picture());
+        }
+    }
     return 0;
 }

@@ -532,7 +532,7 @@ void Form1Test::selectionSequence()
 void Form1Test::missingSoundFileIsNoFailure()
 {
     // The real sound service, and no "活.wav" beside the stroke file.
-    QtSound sound;
+    QtSound sound(QStringLiteral(SUMINOSUKE_SOUND_MODULE));
     services_ = std::make_unique<Services>(Services{sound, messageBox_, manualClock_});
     form_ = std::make_unique<Form1>(*services_);
     const QImage empty = form_->Picture1->picture();

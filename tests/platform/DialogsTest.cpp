@@ -166,7 +166,7 @@ void DialogsTest::soundOfAMissingFileIsSilent()
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     QVERIFY(QDir::setCurrent(dir.path()));
-    QtSound sound;
+    QtSound sound(QStringLiteral(SUMINOSUKE_SOUND_MODULE));
     sound.play(QStringLiteral("m1.wav"));
     sound.play(QStringLiteral("活.wav"));
     QTest::qWait(50);

@@ -5,6 +5,7 @@
 
 #include "Application.h"
 #include "DrawingBoard.h"
+#include "EventLoopClock.h"
 #include "Twips.h"
 
 #include <QBackingStore>
@@ -134,6 +135,20 @@ void drawSample(DrawingBoard& board)
     board.drawArc(600, 1400, 300, 12, -0.5, -2.5, 1);
 }
 
+// Counts the paint events that reach a widget.
+class PaintCount : public QObject {
+public:
+    explicit PaintCount(QWidget& widget) { widget.installEventFilter(this); }
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        paints += event->type() == QEvent::Paint;
+        return false;
+    }
+};
+
 } // namespace
 
 class DrawingBoardTest : public QObject {
@@ -160,6 +175,8 @@ private slots:
     void focusRingShowsWhileTheBoardHasTheFocus();
     void guideLinesAndBorderAreSharpAtEveryFactor_data();
     void guideLinesAndBorderAreSharpAtEveryFactor();
+    void changesRepaintTheBoardAlone();
+    void drawingIsRepaintedOncePerFrame();
 
 private:
     std::unique_ptr<Fixture> fixture_;
@@ -518,6 +535,48 @@ void DrawingBoardTest::guideLinesAndBorderAreSharpAtEveryFactor()
     QVERIFY(!border.isEmpty());
     QCOMPARE(border.first(), std::max(1, int(std::floor(ratio + 1e-6))));
     QCOMPARE(shown.pixel(border.first(), middle) & 0xFFFFFF, White);
+}
+
+void DrawingBoardTest::changesRepaintTheBoardAlone()
+{
+    // The board covers what lies beneath it, so the window under it and the
+    // controls beside it are not painted again when the board changes.
+    auto* neighbour = new QWidget(&fixture_->window);
+    neighbour->setGeometry(10, 10, 5, 5);
+    neighbour->show();
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    PaintCount window(fixture_->window);
+    PaintCount beside(*neighbour);
+    PaintCount boardPaints(board());
+
+    drawSample(board());
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    QVERIFY(boardPaints.paints > 0);
+    QCOMPARE(window.paints, 0);
+    QCOMPARE(beside.paints, 0);
+}
+
+void DrawingBoardTest::drawingIsRepaintedOncePerFrame()
+{
+    // A dot every millisecond, as at a slow speed: the board shows the
+    // drawing as it grows, but repaints once per turn of the clock, not per
+    // dot, and no more than 100 times a second.
+    EventLoopClock clock;
+    PaintCount boardPaints(board());
+    board().setBackColour(15);
+    board().setFillColour(0);
+    board().setFillSolid();
+    const Clock::Duration start = clock.now();
+    constexpr int Dots = 300;
+    for (int i = 1; i <= Dots; ++i) {
+        board().drawCircle(300 + 4 * i, 900, 50);
+        clock.waitUntil(start + i * std::chrono::milliseconds(1));
+    }
+    const auto turns = (clock.now() - start) / std::chrono::milliseconds(10) + 1;
+    QVERIFY2(boardPaints.paints > 1, qPrintable(QString::number(boardPaints.paints)));
+    QVERIFY2(boardPaints.paints <= turns, qPrintable(QStringLiteral("%1 paints in %2 turns").arg(boardPaints.paints).arg(turns)));
 }
 
 QTEST_MAIN(DrawingBoardTest)

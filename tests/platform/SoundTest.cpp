@@ -1,0 +1,168 @@
+// Sound playback: Qt Multimedia stays unloaded until a window has been
+// painted, a request made before then waits for it, and every sound file that
+// cannot be played is reported once on stderr, however often it is asked for.
+
+#include "Sound.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QWidget>
+
+#include <cstdio>
+#include <fcntl.h>
+#include <unistd.h>
+
+using namespace suminosuke;
+
+namespace {
+
+// Whether a shared object whose path contains name is loaded in this process.
+bool loaded(const char* name)
+{
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    return maps.open(QIODevice::ReadOnly) && maps.readAll().contains(name);
+}
+
+// What this process writes on stderr while it lives.
+class StderrCapture {
+public:
+    StderrCapture() : file_(std::tmpfile())
+    {
+        std::fflush(stderr);
+        saved_ = dup(STDERR_FILENO);
+        dup2(fileno(file_), STDERR_FILENO);
+    }
+    ~StderrCapture()
+    {
+        restore();
+        std::fclose(file_);
+    }
+    QString text()
+    {
+        restore();
+        std::rewind(file_);
+        QByteArray bytes;
+        char buffer[4096];
+        for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, file_)) > 0;)
+            bytes.append(buffer, qsizetype(n));
+        return QString::fromUtf8(bytes);
+    }
+
+private:
+    void restore()
+    {
+        if (saved_ < 0)
+            return;
+        std::fflush(stderr);
+        dup2(saved_, STDERR_FILENO);
+        close(saved_);
+        saved_ = -1;
+    }
+    std::FILE* file_;
+    int saved_ = -1;
+};
+
+// A tenth of a second of silence as a 16-bit mono WAV file.
+QByteArray silentWave()
+{
+    const quint32 samples = 2205;
+    QByteArray wave;
+    auto put32 = [&](quint32 v) { for (int i = 0; i < 4; ++i) wave.append(char(v >> (8 * i))); };
+    auto put16 = [&](quint16 v) { wave.append(char(v)); wave.append(char(v >> 8)); };
+    wave.append("RIFF");
+    put32(36 + samples * 2);
+    wave.append("WAVEfmt ");
+    put32(16);
+    put16(1);
+    put16(1);
+    put32(22050);
+    put32(44100);
+    put16(2);
+    put16(16);
+    wave.append("data");
+    put32(samples * 2);
+    wave.append(QByteArray(int(samples * 2), '\0'));
+    return wave;
+}
+
+void writeFile(const QString& name, const QByteArray& content)
+{
+    QFile file(name);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(content);
+}
+
+} // namespace
+
+class SoundTest : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void playbackWaitsForTheFirstPaint();
+    void eachUnplayableFileIsReportedOnce();
+
+private:
+    QTemporaryDir dir_;
+};
+
+void SoundTest::initTestCase()
+{
+    QVERIFY(dir_.isValid());
+    QVERIFY(QDir::setCurrent(dir_.path()));
+    writeFile(QStringLiteral("m1.wav"), silentWave());
+}
+
+void SoundTest::playbackWaitsForTheFirstPaint()
+{
+    QtSound sound(QStringLiteral(SUMINOSUKE_SOUND_MODULE));
+    sound.play(QStringLiteral("m1.wav"));
+    QTest::qWait(50);
+    QVERIFY(!loaded("suminosuke-sound"));
+    QVERIFY(!loaded("libQt6Multimedia"));
+
+    QWidget window;
+    window.resize(100, 100);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QTRY_VERIFY(loaded("suminosuke-sound"));
+}
+
+void SoundTest::eachUnplayableFileIsReportedOnce()
+{
+    writeFile(QStringLiteral("短.wav"), QByteArray("junk"));
+    writeFile(QStringLiteral("文.wav"), QByteArray(200, 'x'));
+    // A WAV header over data that is no sound: only the decoder finds out.
+    writeFile(QStringLiteral("壊.wav"), QByteArray("RIFF\x40\0\0\0WAVE", 12) + QByteArray(200, '\x7f'));
+    const QStringList files{QStringLiteral("無.wav"), QStringLiteral("短.wav"), QStringLiteral("文.wav"),
+                            QStringLiteral("壊.wav")};
+
+    QWidget window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    StderrCapture capture;
+    {
+        QtSound sound(QStringLiteral(SUMINOSUKE_SOUND_MODULE));
+        QTest::qWait(20); // the first paint has been seen; now the module loads
+        window.update();
+        QTest::qWait(100);
+        for (int round = 0; round < 3; ++round)
+            for (const QString& file : files) {
+                sound.play(file);
+                QTest::qWait(100);
+            }
+        sound.play(QStringLiteral("m1.wav"));
+        QTest::qWait(100);
+    }
+    const QString text = capture.text();
+    if (text.contains(QStringLiteral("音声出力が見つかりません")))
+        QSKIP("no audio output here: the decoder's verdict cannot be seen");
+    for (const QString& file : files)
+        QVERIFY2(text.count(file) == 2, qPrintable(file + QStringLiteral(":\n") + text)); // Japanese and English
+    QVERIFY2(!text.contains(QStringLiteral("m1.wav")), qPrintable(text));
+    QCOMPARE(text.count(u'\n'), files.size());
+}
+
+QTEST_MAIN(SoundTest)
+#include "SoundTest.moc"
