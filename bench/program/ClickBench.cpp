@@ -39,7 +39,7 @@ int main(int argc, char* argv[])
     QApplication app(argc, argv);
     setUpApplication(app);
 
-    QtSound sound;
+    QtSound sound(QStringLiteral(SUMINOSUKE_SOUND_MODULE));
     QtMessageBox messageBox;
     EventLoopClock clock;
     Services services{sound, messageBox, clock};
