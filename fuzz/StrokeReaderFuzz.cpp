@@ -28,7 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const StrokeRecord& record = tables.stroke(k);
         if (record.X1 == EndMark)
             break;
-        const bool angles = record.Shape == 4;
+        const bool angles = record.Shape == CircleMarkShape;
         if (!withinBoard(record.X1) || !withinBoard(record.Y1) || !withinBoard(record.Radius) ||
             (!angles && (!withinBoard(record.X2) || !withinBoard(record.Y2))) || record.Aspect == 0)
             __builtin_trap();

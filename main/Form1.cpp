@@ -9,7 +9,7 @@
 #include "Icon.h"
 #include "MessageBox.h"
 #include "Palette.h"
-#include "Renderer.h"
+#include "AnimateStrokes.h"
 #include "Services.h"
 #include "Sound.h"
 #include "Twips.h"
@@ -35,7 +35,6 @@ namespace suminosuke {
 namespace {
 
 constexpr int KanjiButtonSize = 375;
-const char* const ErrorTitle = "墨乃介";
 
 } // namespace
 
@@ -51,7 +50,9 @@ Form1::Form1(Services& services)
     Form1_Load();
 }
 
-Form1::~Form1()
+Form1::~Form1() { closeOtherWindows(); }
+
+void Form1::closeOtherWindows()
 {
     delete form5_.data();
     delete form3_.data();
@@ -117,9 +118,7 @@ void Form1::Command1_Click()
     if (services_.messageBox.show(this, QStringLiteral("終了しますか？"), QStringLiteral("終了確認"),
                                   MessageBoxOkCancel) != AnswerOk)
         return;
-    delete form5_.data();
-    delete form3_.data();
-    delete form2_.data();
+    closeOtherWindows();
     QCoreApplication::exit(0);
 }
 
@@ -161,8 +160,7 @@ void Form1::SelectKanji(const KanjiEntry& entry)
         return;
     }
     if (!failure.empty())
-        services_.messageBox.show(this, QString::fromUtf8(failure.data(), int(failure.size())),
-                                  QString::fromUtf8(ErrorTitle), MessageBoxOk);
+        services_.messageBox.showError(this, QString::fromUtf8(failure.data(), int(failure.size())));
 }
 
 void Form1::closeEvent(QCloseEvent* event)

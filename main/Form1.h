@@ -57,6 +57,8 @@ protected:
 private:
     void createControls();
     void createMenu();
+    // The speed dialog and the information windows, where open.
+    void closeOtherWindows();
 
     void Form1_Load();
     void Command1_Click();

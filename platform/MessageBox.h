@@ -16,6 +16,10 @@ class MessageBoxService {
 public:
     virtual ~MessageBoxService() = default;
     virtual int show(QWidget* parent, const QString& text, const QString& title, int type) = 0;
+
+    // A failure the program reports and goes on from: the message with OK,
+    // under the program's name.
+    void showError(QWidget* parent, const QString& text) { show(parent, text, QStringLiteral("墨乃介"), MessageBoxOk); }
 };
 
 // The real message box: no icon, buttons with text only, OK the default

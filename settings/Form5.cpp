@@ -19,8 +19,6 @@ namespace suminosuke {
 
 namespace {
 
-const char* const ErrorTitle = "墨乃介";
-
 // A size × size picture (32 × 32 at the design size): a solid black triangle
 // on white with a margin of three pixels in 32, its apex at mid-height of the
 // left edge and its base along the right.
@@ -101,7 +99,7 @@ void Form5::open(QPointer<Form5>& slot, std::int16_t& speedLevel, std::int16_t& 
         if (created)
             delete slot.data();
         QWidget* parent = slot ? slot.data() : QApplication::activeWindow();
-        messageBox.show(parent, QString::fromStdString(error.what()), QString::fromUtf8(ErrorTitle), MessageBoxOk);
+        messageBox.showError(parent, QString::fromStdString(error.what()));
         return;
     }
     workingLevel = speedLevel;
@@ -133,7 +131,7 @@ void Form5::Command1_Click()
     try {
         SaveSpeedLevel(workingLevel_);
     } catch (const FileError& error) {
-        messageBox_.show(this, QString::fromStdString(error.what()), QString::fromUtf8(ErrorTitle), MessageBoxOk);
+        messageBox_.showError(this, QString::fromStdString(error.what()));
         return;
     }
     speedLevel_ = workingLevel_;

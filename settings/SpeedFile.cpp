@@ -21,7 +21,7 @@ std::string Quoted(const std::string& fileName) { return "「" + fileName + "」
 
 [[noreturn]] void ThrowWriteError(const std::string& fileName, const std::string& reason)
 {
-    throw FileError(fileName, Quoted(fileName) + "に書きこめません：" + reason + "。");
+    throw FileError(Quoted(fileName) + "に書きこめません：" + reason + "。");
 }
 
 // An offending item is shown in a message with at most this many bytes.
@@ -35,7 +35,7 @@ bool EndsItem(char c) { return IsBlank(c) || c == ','; }
 std::int16_t ParseSpeedText(std::string_view text, const std::string& fileName)
 {
     if (text.empty())
-        throw FileError(fileName, Quoted(fileName) + "が空です。");
+        throw FileError(Quoted(fileName) + "が空です。");
 
     std::size_t start = 0;
     int line = 1;
@@ -45,7 +45,7 @@ std::int16_t ParseSpeedText(std::string_view text, const std::string& fileName)
             ++line;
     }
     if (start == text.size())
-        throw FileError(fileName, Quoted(fileName) + "に数が書かれていません。");
+        throw FileError(Quoted(fileName) + "に数が書かれていません。");
 
     std::size_t end = start;
     while (end < text.size() && !EndsItem(text[end]))
@@ -60,7 +60,7 @@ std::int16_t ParseSpeedText(std::string_view text, const std::string& fileName)
         isNumber = isNumber && item[i] >= '0' && item[i] <= '9';
     if (!isNumber) {
         const std::string_view shown = item.empty() ? text.substr(end, 1) : item;
-        throw FileError(fileName, wrongLine + "整数のはずのところに" + QuotedBytes(shown, LongestShownItem) + "があります。");
+        throw FileError(wrongLine + "整数のはずのところに" + QuotedBytes(shown, LongestShownItem) + "があります。");
     }
 
     // Accumulated as a magnitude; anything past 32768 is out of range already.
@@ -69,7 +69,7 @@ std::int16_t ParseSpeedText(std::string_view text, const std::string& fileName)
         magnitude = magnitude * 10 + (item[i] - '0');
     const long value = negative ? -magnitude : magnitude;
     if (value < std::numeric_limits<std::int16_t>::min() || value > std::numeric_limits<std::int16_t>::max())
-        throw FileError(fileName, wrongLine + QuotedBytes(item, LongestShownItem) + "は-32768から32767までの範囲をこえています。");
+        throw FileError(wrongLine + QuotedBytes(item, LongestShownItem) + "は-32768から32767までの範囲をこえています。");
     return static_cast<std::int16_t>(value);
 }
 

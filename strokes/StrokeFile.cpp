@@ -235,7 +235,7 @@ private:
 
     [[noreturn]] void fail(const std::string& problem, const FieldName& field) const
     {
-        throw FileError(fileName_, "「" + fileName_ + "」の" + std::to_string(fieldLine_) + "行目が正しくありません：" +
+        throw FileError("「" + fileName_ + "」の" + std::to_string(fieldLine_) + "行目が正しくありません：" +
                                        problem + "（" + describe(field) + "）。");
     }
 
@@ -263,7 +263,7 @@ private:
     {
         const bool endsWithLineEnd = !text_.empty() && (text_.back() == '\n' || text_.back() == '\r');
         const int lastLine = endsWithLineEnd && line_ > 1 ? line_ - 1 : line_;
-        throw FileError(fileName_, "「" + fileName_ + "」は" + std::to_string(lastLine) + "行目で終わっています：" +
+        throw FileError("「" + fileName_ + "」は" + std::to_string(lastLine) + "行目で終わっています：" +
                                        describe(field) + " がありません。");
     }
 
@@ -294,18 +294,6 @@ void convert(StrokeRecord& record)
         record.Aspect = 1;
 }
 
-// The dots of a trail from one point to another, as the renderer grows it:
-// one per whole twip of length, none for a length below one twip.
-long long trailDots(double startX, double startY, double endX, double endY)
-{
-    const double dx = endX - startX;
-    const double dy = endY - startY;
-    const double distance = std::sqrt(dx * dx + dy * dy);
-    if (!(distance >= 1) || !std::isfinite(distance))
-        return 0;
-    return static_cast<long long>(distance);
-}
-
 } // namespace
 
 long long DotsToDraw(const StrokeTables& tables, int records)
@@ -313,12 +301,10 @@ long long DotsToDraw(const StrokeTables& tables, int records)
     long long dots = 0;
     for (int k = 1; k <= records; ++k) {
         const StrokeRecord& record = tables.stroke(k);
-        if (record.Colour != StrokeColour)
-            continue;
-        if (record.Shape < ConnectorShape)
-            dots += trailDots(record.X1, record.Y1, record.X2, record.Y2);
-        else if (record.Shape == ConnectorShape && k < records)
-            dots += trailDots(tables.stroke(k + 1).X2, tables.stroke(k + 1).Y2, record.X2, record.Y2);
+        if (IsGrownStroke(record))
+            dots += TrailDots(record.X1, record.Y1, record.X2, record.Y2);
+        if (IsConnector(record) && k < records)
+            dots += TrailDots(tables.stroke(k + 1).X2, tables.stroke(k + 1).Y2, record.X2, record.Y2);
     }
     return dots;
 }
@@ -361,7 +347,7 @@ void ReadStrokeText(std::string_view content, const std::string& fileName, Strok
 
     const long long dots = DotsToDraw(tables, records);
     if (dots > MaxDrawnDots)
-        throw FileError(fileName, "「" + fileName + "」は線が長すぎて描けません（点が " + std::to_string(dots) +
+        throw FileError("「" + fileName + "」は線が長すぎて描けません（点が " + std::to_string(dots) +
                                       " 個あります。" + std::to_string(MaxDrawnDots) + " 個まで）。");
 }
 

@@ -1,9 +1,11 @@
 #pragma once
 
+#include "SpeedSteps.h"
 #include "StrokeTables.h"
 
 #include "Clock.h"
 
+#include <array>
 #include <cstdint>
 
 namespace suminosuke {
@@ -14,13 +16,26 @@ class Surface;
 constexpr double BoardOffset = 100;
 constexpr double DotRadius = 50;
 constexpr double DiscRadius = 70;
+// The Radius that the renderer writes into the colour-7 records it grows.
+constexpr float GrownRecordRadius = 100;
+
+// The three guide lines, in board twips without the offset: across the
+// middle, down the middle to the bottom line, and the bottom line.
+struct GuideLine {
+    double x1, y1, x2, y2;
+};
+constexpr std::array<GuideLine, 3> GuideLines{{
+    {0, 960, 1932, 960},
+    {960, 0, 960, 1882},
+    {0, 1882, 1932, 1882},
+}};
 
 // A pause is speed level x 1000 counting steps of 0.2 microseconds. Levels of
-// 1 and below do not pause; levels above 32 pause as 32, the largest whose
-// step count fits 16 bits.
+// 1 and below do not pause; levels above the slowest pause as the slowest,
+// the largest whose step count fits 16 bits.
 constexpr int PauseStepsPerLevel = 1000;
 constexpr Clock::Duration PauseStep{200};
-constexpr std::int16_t SlowestPauseLevel = 32;
+static_assert(MaxSpeedLevel * PauseStepsPerLevel <= INT16_MAX, "the slowest pause must fit 16 bits");
 
 Clock::Duration PauseDuration(std::int16_t speedLevel);
 

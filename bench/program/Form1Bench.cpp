@@ -11,7 +11,7 @@
 #include "EventLoopClock.h"
 #include "Form1.h"
 #include "MessageBox.h"
-#include "Renderer.h"
+#include "AnimateStrokes.h"
 #include "Services.h"
 #include "Sound.h"
 #include "StrokeRenderer.h"

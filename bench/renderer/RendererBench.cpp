@@ -16,7 +16,7 @@
 
 #include "DrawingBoard.h"
 #include "EventLoopClock.h"
-#include "Renderer.h"
+#include "AnimateStrokes.h"
 #include "StrokeRenderer.h"
 #include "Surface.h"
 #include "Twips.h"

@@ -1,5 +1,7 @@
 #include "BoardMatch.h"
 
+#include "StrokeRenderer.h"
+
 #include <algorithm>
 #include <cmath>
 #include <vector>
@@ -8,7 +10,7 @@ namespace suminosuke::test {
 namespace {
 
 constexpr double TwipsPerPixel = 15;
-constexpr double Offset = 100;        // stroke records are drawn this far right and down
+constexpr double Offset = BoardOffset;
 constexpr double SureInk = 30;        // a dot has a radius of 50 twips
 constexpr double SurePaper = 90;
 constexpr double GuideMargin = 25;
@@ -45,25 +47,26 @@ struct Expectation {
 Expectation expectationOf(const StrokeTables& tables)
 {
     Expectation e;
-    e.others = {{0, 960, 1932, 960}, {960, 0, 960, 1882}, {0, 1882, 1932, 1882}};
+    for (const GuideLine& line : GuideLines)
+        e.others.push_back({line.x1, line.y1, line.x2, line.y2});
     e.otherMargins = {GuideMargin, GuideMargin, GuideMargin};
     for (int k = 1; k <= MaxStrokeRecords && tables.stroke(k).X1 != EndMark; ++k) {
         const StrokeRecord& r = tables.stroke(k);
         const Segment own{r.X1 + Offset, r.Y1 + Offset, r.X2 + Offset, r.Y2 + Offset};
-        if (r.Shape == 4) {
+        if (r.Shape == CircleMarkShape) {
             const double reach = std::max<double>(r.Radius, 70) + RedMarkMargin;
             e.others.push_back({own.x1, own.y1, own.x1, own.y1});
             e.otherMargins.push_back(reach);
-        } else if (r.Colour == 7 && r.Shape < 2) {
+        } else if (IsGrownStroke(r)) {
             e.strokes.push_back(own);
-        } else if (r.Colour == 7 && r.Shape == 2) {
+        } else if (IsConnector(r)) {
             if (k < MaxStrokeRecords && tables.stroke(k + 1).X1 != EndMark) {
                 const StrokeRecord& next = tables.stroke(k + 1);
                 e.strokes.push_back({next.X2 + Offset, next.Y2 + Offset, own.x2, own.y2});
             }
             e.others.push_back(own);
             e.otherMargins.push_back(SurePaper);
-        } else if (r.Colour == 6) {
+        } else if (r.Colour == RedLineColour) {
             e.others.push_back(own);
             e.otherMargins.push_back(RedMarkMargin);
         }

@@ -1,6 +1,6 @@
 #include "Clock.h"
 #include "DrawingBoard.h"
-#include "Renderer.h"
+#include "AnimateStrokes.h"
 #include "StrokeTables.h"
 
 #include <QDir>

@@ -145,7 +145,6 @@ TEST_P(SpeedFileReadTest, TakesTheFirstNumberOrFailsNamingTheProblem)
         FAIL() << "loaded " << level << " from " << Hex(c.bytes);
     } catch (const FileError& error) {
         EXPECT_EQ(std::string(error.what()), c.message);
-        EXPECT_EQ(error.fileName(), SpeedFileName);
     }
     EXPECT_EQ(level, 0) << "a failed load leaves the level not loaded";
 }

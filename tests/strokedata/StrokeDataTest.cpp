@@ -2,6 +2,7 @@
 #include "FileError.h"
 #include "KanjiVgFile.h"
 #include "StrokeFile.h"
+#include "StrokeRenderer.h"
 #include "StrokeTables.h"
 
 #include <gtest/gtest.h>
@@ -31,12 +32,11 @@ const fs::path StrokeDir = SUMINOSUKE_STROKE_DIR;
 const fs::path KanjiVgDir = SUMINOSUKE_KANJIVG_DIR;
 
 // The drawing board: 1935 twips with a one-pixel (15-twip) border all round,
-// the renderer's offset of 100 twips, its dots of radius 50 and the bottom
-// guide line.
+// the renderer's offset, its dots and the bottom guide line.
 constexpr double DrawingArea = 1935 - 2 * 15;
-constexpr double RendererOffset = 100;
-constexpr double DotRadiusTwips = 50;
-constexpr double BottomGuideLine = 1882;
+constexpr double RendererOffset = BoardOffset;
+constexpr double DotRadiusTwips = DotRadius;
+constexpr double BottomGuideLine = GuideLines[2].y1;
 
 std::string readFile(const fs::path& path)
 {

@@ -39,7 +39,7 @@ std::string errorOf(const std::string& text, StrokeTables& tables)
     try {
         read(text, tables);
     } catch (const FileError& error) {
-        EXPECT_EQ(error.fileName(), FileName);
+        EXPECT_NE(std::string(error.what()).find(FileName), std::string::npos) << "the message names the file";
         return error.what();
     }
     ADD_FAILURE() << "the text was read without an error";
@@ -476,7 +476,6 @@ TEST_F(LoadStrokeFileTest, FilesThatCannotBeReadFailSayingWhy)
                 LoadStrokeFile(c.name, tables);
                 ADD_FAILURE() << c.name << " was read";
             } catch (const FileError& error) {
-                EXPECT_EQ(error.fileName(), c.name);
                 EXPECT_STREQ(error.what(), c.message);
             }
         });

@@ -7,7 +7,7 @@
 #include "Clock.h"
 #include "DrawingBoard.h"
 #include "FileError.h"
-#include "Renderer.h"
+#include "AnimateStrokes.h"
 #include "StrokeTables.h"
 #include "Twips.h"
 

@@ -35,7 +35,7 @@ Point textOrigin(const QString& transform, const std::string& fileName)
     bool xOk = false, yOk = false;
     const Point origin = values.size() == 6 ? Point{values[4].toDouble(&xOk), values[5].toDouble(&yOk)} : Point{};
     if (!xOk || !yOk)
-        throw FileError(fileName, "「" + fileName + "」の書き順の番号の位置「" + transform.toStdString() +
+        throw FileError("「" + fileName + "」の書き順の番号の位置「" + transform.toStdString() +
                                       "」が読めません。");
     return origin;
 }
@@ -55,7 +55,7 @@ KanjiDrawing ReadKanjiVg(const std::string& path)
     const std::string fileName = std::filesystem::path(path).filename().string();
     QFile file(QString::fromStdString(path));
     if (!file.open(QIODevice::ReadOnly))
-        throw FileError(fileName, "「" + fileName + "」が見つかりません。");
+        throw FileError("「" + fileName + "」が見つかりません。");
 
     KanjiDrawing drawing;
     QXmlStreamReader xml(&file);
@@ -93,12 +93,12 @@ KanjiDrawing ReadKanjiVg(const std::string& path)
         }
     }
     if (xml.hasError())
-        throw FileError(fileName, "「" + fileName + "」の" + std::to_string(xml.lineNumber()) +
+        throw FileError("「" + fileName + "」の" + std::to_string(xml.lineNumber()) +
                                       "行目が正しくありません：" + xml.errorString().toStdString());
     if (drawing.strokes.empty())
-        throw FileError(fileName, "「" + fileName + "」に線がありません。");
+        throw FileError("「" + fileName + "」に線がありません。");
     if (drawing.numbers.size() != drawing.strokes.size())
-        throw FileError(fileName, "「" + fileName + "」の書き順の番号が" + std::to_string(drawing.numbers.size()) +
+        throw FileError("「" + fileName + "」の書き順の番号が" + std::to_string(drawing.numbers.size()) +
                                       "個あり、線の数" + std::to_string(drawing.strokes.size()) + "と合いません。");
     return drawing;
 }
@@ -113,14 +113,14 @@ void ConvertCatalogue(const std::string& kanjivgDir, const std::string& outDir)
         try {
             text = StrokeFileText(drawing);
         } catch (const std::invalid_argument& fault) {
-            throw FileError(svgName, "「" + svgName + "」の" + fault.what());
+            throw FileError("「" + svgName + "」の" + fault.what());
         }
         const std::string memName = StrokeFileName(entry);
         std::ofstream out(std::filesystem::path(outDir) / memName, std::ios::binary | std::ios::trunc);
         out << text;
         out.close();
         if (!out)
-            throw FileError(memName, "「" + memName + "」を書けません。");
+            throw FileError("「" + memName + "」を書けません。");
     }
 }
 

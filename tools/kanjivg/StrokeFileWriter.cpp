@@ -44,6 +44,10 @@ std::vector<FilePoint> CentreLinePoints(std::string_view pathData)
 
 std::string StrokeFileText(const KanjiDrawing& drawing)
 {
+    // Shape, Spare, Radius, Colour, Filled and Aspect of a straight stroke:
+    // the codes the reader and the renderer give that meaning.
+    const std::string StraightStrokeTail = ',' + std::to_string(int(StraightStrokeShape)) + ",0,0," +
+                                           std::to_string(int(StrokeColour)) + ",0,0\n";
     std::string records;
     int recordCount = 0;
     for (std::size_t i = 0; i < drawing.strokes.size(); ++i) {
@@ -57,7 +61,7 @@ std::string StrokeFileText(const KanjiDrawing& drawing)
         for (std::size_t k = 1; k < points.size(); ++k) {
             records += stroke + ',' + std::to_string(points[k - 1].x) + ',' + std::to_string(points[k - 1].y) +
                        ',' + std::to_string(points[k].x) + ',' + std::to_string(points[k].y) +
-                       ",1,0,0,7,0,0\n";
+                       StraightStrokeTail;
             ++recordCount;
         }
     }

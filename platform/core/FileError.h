@@ -10,13 +10,7 @@ namespace suminosuke {
 // naming the file and the problem.
 class FileError : public std::runtime_error {
 public:
-    FileError(std::string fileName, const std::string& message)
-        : std::runtime_error(message), fileName_(std::move(fileName)) {}
-
-    const std::string& fileName() const { return fileName_; }
-
-private:
-    std::string fileName_;
+    explicit FileError(const std::string& message) : std::runtime_error(message) {}
 };
 
 } // namespace suminosuke

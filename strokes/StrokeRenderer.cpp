@@ -1,28 +1,17 @@
-#include "Renderer.h"
-
-#include "SpeedFile.h"
-#include "StrokeFile.h"
 #include "StrokeRenderer.h"
+
 #include "PaletteIndex.h"
 #include "Surface.h"
 
 #include <algorithm>
-#include <cmath>
 
 namespace suminosuke {
-namespace {
-
-// Straight strokes are the colour-7 records with a Shape below 2; the stroke
-// files use 1.
-bool isStraightStroke(const StrokeRecord& record) { return record.Shape < ConnectorShape; }
-
-} // namespace
 
 Clock::Duration PauseDuration(std::int16_t speedLevel)
 {
     if (speedLevel <= 1)
         return Clock::Duration::zero();
-    return std::min(speedLevel, SlowestPauseLevel) * PauseStepsPerLevel * PauseStep;
+    return std::min(speedLevel, MaxSpeedLevel) * PauseStepsPerLevel * PauseStep;
 }
 
 StrokeRenderer::StrokeRenderer(StrokeTables& tables, std::int16_t speedLevel, Surface& board, Clock& clock)
@@ -33,9 +22,8 @@ StrokeRenderer::StrokeRenderer(StrokeTables& tables, std::int16_t speedLevel, Su
 void StrokeRenderer::PrepareBoard()
 {
     board_.setBackColour(White);
-    board_.drawLine(0, 960, 1932, 960, DarkGrey);
-    board_.drawLine(960, 0, 960, 1882, DarkGrey);
-    board_.drawLine(0, 1882, 1932, 1882, DarkGrey);
+    for (const GuideLine& line : GuideLines)
+        board_.drawLine(line.x1, line.y1, line.x2, line.y2, DarkGrey);
     due_ = clock_.now();
 }
 
@@ -45,12 +33,12 @@ void StrokeRenderer::DrawRecords()
         StrokeRecord& record = tables_.stroke(k);
         if (record.X1 == EndMark)
             break;
-        if (record.Colour == StrokeColour && isStraightStroke(record)) {
-            record.Radius = 100;
+        if (IsGrownStroke(record)) {
+            record.Radius = GrownRecordRadius;
             DrawStroke(k);
         }
-        if (record.Colour == StrokeColour && record.Shape == ConnectorShape) {
-            record.Radius = 100;
+        if (IsConnector(record)) {
+            record.Radius = GrownRecordRadius;
             DrawConnector(k);
         }
         if (record.Colour == RedLineColour && record.Shape != CircleMarkShape)
@@ -115,14 +103,11 @@ void StrokeRenderer::growStroke(double startX, double startY, double endX, doubl
 {
     if (startX == endX && startY == endY)
         return;
-    const double dx = endX - startX;
-    const double dy = endY - startY;
-    const double distance = std::sqrt(dx * dx + dy * dy);
-    if (!(distance >= 1) || !std::isfinite(distance))
+    const long long n = TrailDots(startX, startY, endX, endY);
+    if (n == 0)
         return;
-    const long long n = static_cast<long long>(distance);
-    const double stepX = dx / double(n);
-    const double stepY = dy / double(n);
+    const double stepX = (endX - startX) / double(n);
+    const double stepY = (endY - startY) / double(n);
     board_.setFillColour(Black);
     board_.setFillSolid();
     for (long long i = 1; i <= n; ++i) {
@@ -130,16 +115,6 @@ void StrokeRenderer::growStroke(double startX, double startY, double endX, doubl
                           startY + double(i) * stepY + 0.5 + BoardOffset, DotRadius);
         Pause();
     }
-}
-
-void AnimateStrokes(const std::string& strokeFileName, std::int16_t& speedLevel, StrokeTables& tables,
-                    Surface& board, Clock& clock)
-{
-    LoadSpeedLevel(speedLevel);
-    LoadStrokeFile(strokeFileName, tables);
-    StrokeRenderer renderer(tables, speedLevel, board, clock);
-    renderer.PrepareBoard();
-    renderer.DrawRecords();
 }
 
 } // namespace suminosuke

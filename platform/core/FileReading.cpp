@@ -33,8 +33,8 @@ std::string Quoted(const std::string& fileName) { return "「" + fileName + "」
 [[noreturn]] void ThrowReadError(const std::string& fileName, int error)
 {
     if (error == ENOENT)
-        throw FileError(fileName, Quoted(fileName) + "が見つかりません。");
-    throw FileError(fileName, Quoted(fileName) + "を読めません：" + FailureReason(error, FileAccess::Reading) + "。");
+        throw FileError(Quoted(fileName) + "が見つかりません。");
+    throw FileError(Quoted(fileName) + "を読めません：" + FailureReason(error, FileAccess::Reading) + "。");
 }
 
 std::string SizeText(std::size_t bytes)
@@ -183,7 +183,7 @@ std::string ReadRegularFile(const std::string& fileName, std::size_t maxBytes,
         if (enough && enough(text))
             break;
         if (text.size() > maxBytes)
-            throw FileError(fileName, Quoted(fileName) + "は大きすぎて読めません（" + SizeText(maxBytes) + " まで）。");
+            throw FileError(Quoted(fileName) + "は大きすぎて読めません（" + SizeText(maxBytes) + " まで）。");
     }
     return text;
 }
