@@ -1,5 +1,6 @@
 #include "Form1.h"
 
+#include "AnimateStrokes.h"
 #include "Catalogue.h"
 #include "DrawingBoard.h"
 #include "FileError.h"
@@ -9,7 +10,6 @@
 #include "Icon.h"
 #include "MessageBox.h"
 #include "Palette.h"
-#include "AnimateStrokes.h"
 #include "Services.h"
 #include "Sound.h"
 #include "Twips.h"

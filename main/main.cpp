@@ -1,11 +1,8 @@
 #include "Application.h"
 #include "CommandLine.h"
-#include "EventLoopClock.h"
 #include "Form1.h"
 #include "LauncherMessage.h"
-#include "MessageBox.h"
-#include "Services.h"
-#include "Sound.h"
+#include "ProgramServices.h"
 
 #include <QApplication>
 
@@ -29,12 +26,9 @@ int main(int argc, char* argv[])
     QApplication app(argc, argv);
     suminosuke::setUpApplication(app);
 
-    suminosuke::QtSound sound(QCoreApplication::applicationDirPath() + u'/' + suminosuke::QtSound::moduleFileName());
-    suminosuke::QtMessageBox messageBox;
-    suminosuke::EventLoopClock clock;
-    suminosuke::Services services{sound, messageBox, clock};
+    suminosuke::ProgramServices real(QCoreApplication::applicationDirPath() + u'/' + suminosuke::QtSound::moduleFileName());
 
-    suminosuke::Form1 form1(services);
+    suminosuke::Form1 form1(real.services);
     // The factor is set while the window is made but not yet shown, so it
     // comes up at its final size.
     suminosuke::chooseProgramScale(form1, commandLine.scale);

@@ -94,23 +94,6 @@ private:
     bool inItem_ = false;
 };
 
-class FileDescriptor {
-public:
-    explicit FileDescriptor(int fd) : fd_(fd) {}
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-    ~FileDescriptor()
-    {
-        if (fd_ >= 0)
-            ::close(fd_);
-    }
-
-    int get() const { return fd_; }
-
-private:
-    int fd_;
-};
-
 // The temporary file beside the speed file; removed again unless it has
 // been renamed over the speed file. It is made with the mode 0666, which the
 // system narrows by the umask and the folder's default permissions as for

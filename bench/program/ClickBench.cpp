@@ -6,11 +6,8 @@
 
 #include "Application.h"
 #include "Catalogue.h"
-#include "EventLoopClock.h"
 #include "Form1.h"
-#include "MessageBox.h"
-#include "Services.h"
-#include "Sound.h"
+#include "ProgramServices.h"
 
 #include <QApplication>
 #include <QEventLoop>
@@ -39,11 +36,8 @@ int main(int argc, char* argv[])
     QApplication app(argc, argv);
     setUpApplication(app);
 
-    QtSound sound(QStringLiteral(SUMINOSUKE_SOUND_MODULE));
-    QtMessageBox messageBox;
-    EventLoopClock clock;
-    Services services{sound, messageBox, clock};
-    Form1 form1(services);
+    ProgramServices real(QStringLiteral(SUMINOSUKE_SOUND_MODULE));
+    Form1 form1(real.services);
     std::size_t katsu = 0;
     while (std::string(KanjiCatalogue()[katsu].kanji) != "活")
         ++katsu;

@@ -5,15 +5,12 @@
 
 #include "FirstPaint.h"
 
+#include "AnimateStrokes.h"
 #include "Application.h"
 #include "Catalogue.h"
 #include "Clock.h"
-#include "EventLoopClock.h"
 #include "Form1.h"
-#include "MessageBox.h"
-#include "AnimateStrokes.h"
-#include "Services.h"
-#include "Sound.h"
+#include "ProgramServices.h"
 #include "StrokeRenderer.h"
 #include "Surface.h"
 
@@ -127,12 +124,9 @@ int main(int argc, char* argv[])
     QApplication app(argc, argv);
     setUpApplication(app);
 
-    QtSound sound(QStringLiteral(SUMINOSUKE_SOUND_MODULE));
-    QtMessageBox messageBox;
-    EventLoopClock clock;
-    Services services{sound, messageBox, clock};
+    ProgramServices real(QStringLiteral(SUMINOSUKE_SOUND_MODULE));
 
-    Form1 form1(services);
+    Form1 form1(real.services);
     // At the automatic factor, as the program starts without options.
     std::printf("scale-factor %g\n", chooseProgramScale(form1, std::nullopt));
     form1.placeOnScreen();

@@ -14,9 +14,9 @@
 // is missed says "missed".
 // Usage: bench_renderer [stroke folder]
 
+#include "AnimateStrokes.h"
 #include "DrawingBoard.h"
 #include "EventLoopClock.h"
-#include "AnimateStrokes.h"
 #include "StrokeRenderer.h"
 #include "Surface.h"
 #include "Twips.h"

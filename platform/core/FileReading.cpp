@@ -45,22 +45,6 @@ std::string SizeText(std::size_t bytes)
     return std::to_string(bytes / 1024) + " KB";
 }
 
-class Descriptor {
-public:
-    explicit Descriptor(int fd) : fd_(fd) {}
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    ~Descriptor()
-    {
-        if (fd_ >= 0)
-            ::close(fd_);
-    }
-    int get() const { return fd_; }
-
-private:
-    int fd_;
-};
-
 // The length of the UTF-8 character that starts at bytes[i], or 0 when the
 // bytes there are not one (overlong forms and surrogates included).
 std::size_t Utf8Length(std::string_view bytes, std::size_t i)
@@ -95,6 +79,12 @@ std::size_t Utf8Length(std::string_view bytes, std::size_t i)
 }
 
 } // namespace
+
+FileDescriptor::~FileDescriptor()
+{
+    if (fd_ >= 0)
+        ::close(fd_);
+}
 
 std::string FailureReason(int error, FileAccess access)
 {
@@ -155,7 +145,7 @@ std::string ReadRegularFile(const std::string& fileName, std::size_t maxBytes,
                             const std::function<bool(std::string_view)>& enough)
 {
     // Without O_NONBLOCK, opening a FIFO waits for a writer that never comes.
-    const Descriptor file(::open(fileName.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    const FileDescriptor file(::open(fileName.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
     if (file.get() < 0)
         ThrowReadError(fileName, errno);
     struct stat status {};

@@ -9,6 +9,20 @@ namespace suminosuke {
 
 enum class FileAccess { Reading, Writing };
 
+// An open file descriptor, closed when it goes; -1 holds nothing.
+class FileDescriptor {
+public:
+    explicit FileDescriptor(int fd) : fd_(fd) {}
+    FileDescriptor(const FileDescriptor&) = delete;
+    FileDescriptor& operator=(const FileDescriptor&) = delete;
+    ~FileDescriptor();
+
+    int get() const { return fd_; }
+
+private:
+    int fd_;
+};
+
 // Why a file operation failed, as a plain sentence in Japanese for the user.
 // Safe to call from any thread.
 std::string FailureReason(int error, FileAccess access);

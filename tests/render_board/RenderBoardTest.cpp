@@ -1,6 +1,6 @@
+#include "AnimateStrokes.h"
 #include "Clock.h"
 #include "DrawingBoard.h"
-#include "AnimateStrokes.h"
 #include "StrokeTables.h"
 
 #include <QDir>

@@ -1,5 +1,5 @@
-#include "FileError.h"
 #include "AnimateStrokes.h"
+#include "FileError.h"
 #include "StrokeFile.h"
 #include "StrokeRenderer.h"
 #include "TestSupport.h"

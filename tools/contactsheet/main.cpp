@@ -3,11 +3,11 @@
 // as fast as it can, into one grid picture labelled with the kanji. For
 // looking the stroke data over by eye; QT_SCALE_FACTOR=2 gives a finer
 // picture.
+#include "AnimateStrokes.h"
 #include "Catalogue.h"
 #include "Clock.h"
 #include "DrawingBoard.h"
 #include "FileError.h"
-#include "AnimateStrokes.h"
 #include "StrokeTables.h"
 #include "Twips.h"
 
