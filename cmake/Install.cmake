@@ -33,13 +33,8 @@ find_program(SUMINOSUKE_OPEN_JTALK_PROGRAM open_jtalk)
 find_program(SUMINOSUKE_ESPEAK_NG espeak-ng)
 if(NOT SUMINOSUKE_OPEN_JTALK_PROGRAM AND NOT SUMINOSUKE_ESPEAK_NG)
   message(STATUS "neither Open JTalk nor espeak-ng found: the voices are neither made nor installed")
-elseif(NOT EXISTS ${CMAKE_SOURCE_DIR}/scripts/make-voices)
-  message(STATUS "scripts/make-voices not found: the voices are neither made nor installed")
 else()
-  set(voice_tools)
-  if(EXISTS ${CMAKE_SOURCE_DIR}/tools/voices/CMakeLists.txt)
-    get_property(voice_tools DIRECTORY ${CMAKE_SOURCE_DIR}/tools/voices PROPERTY BUILDSYSTEM_TARGETS)
-  endif()
+  get_property(voice_tools DIRECTORY ${CMAKE_SOURCE_DIR}/tools/voices PROPERTY BUILDSYSTEM_TARGETS)
   set(voices_stamp ${CMAKE_BINARY_DIR}/voices.stamp)
   add_custom_command(
     OUTPUT ${voices_stamp}
@@ -54,20 +49,18 @@ else()
     FILES_MATCHING PATTERN "*.wav" PATTERN "NOTICE" PATTERN "COPYRIGHT.txt")
 endif()
 
-if(TARGET suminosuke)
-  install(TARGETS suminosuke RUNTIME DESTINATION ${suminosuke_program_dir})
-  install(TARGETS suminosuke_sound LIBRARY DESTINATION ${suminosuke_program_dir})
-  # A stripped installation (cmake --install --strip, and the package) also
-  # loses the sections that only name the compiler.
-  install(CODE "
-    if(CMAKE_INSTALL_DO_STRIP)
-      foreach(file suminosuke suminosuke-sound.so)
-        execute_process(COMMAND \"${CMAKE_STRIP}\" --remove-section=.comment --remove-section=.note
-          \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${suminosuke_program_dir}/\${file}\"
-          COMMAND_ERROR_IS_FATAL ANY)
-      endforeach()
-    endif()")
-endif()
+install(TARGETS suminosuke RUNTIME DESTINATION ${suminosuke_program_dir})
+install(TARGETS suminosuke_sound LIBRARY DESTINATION ${suminosuke_program_dir})
+# A stripped installation (cmake --install --strip, and the package) also
+# loses the sections that only name the compiler.
+install(CODE "
+  if(CMAKE_INSTALL_DO_STRIP)
+    foreach(file suminosuke suminosuke-sound.so)
+      execute_process(COMMAND \"${CMAKE_STRIP}\" --remove-section=.comment --remove-section=.note
+        \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${suminosuke_program_dir}/\${file}\"
+        COMMAND_ERROR_IS_FATAL ANY)
+    endforeach()
+  endif()")
 
 # The launcher finds the program and the data from its own place, so the
 # paths it holds are relative to the bin folder.
@@ -82,9 +75,7 @@ install(DIRECTORY ${CMAKE_SOURCE_DIR}/data/strokes/ DESTINATION ${suminosuke_dat
   FILES_MATCHING PATTERN "*.mem" PATTERN "NOTICE")
 install(FILES ${CMAKE_SOURCE_DIR}/data/speed.dat DESTINATION ${suminosuke_data_dir})
 install(FILES ${CMAKE_SOURCE_DIR}/install/suminosuke.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
-if(TARGET icons)
-  install(DIRECTORY ${CMAKE_BINARY_DIR}/icons/hicolor DESTINATION ${CMAKE_INSTALL_DATADIR}/icons)
-endif()
+install(DIRECTORY ${CMAKE_BINARY_DIR}/icons/hicolor DESTINATION ${CMAKE_INSTALL_DATADIR}/icons)
 install(FILES ${CMAKE_SOURCE_DIR}/install/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
 # The manual page, in English and in Japanese, compressed as Debian wants it.

@@ -13,6 +13,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace suminosuke {
@@ -166,8 +167,13 @@ protected:
     }
     void SetUp() override
     {
+        if (std::string_view(KANJIDIC2_PATH).empty())
+            GTEST_SKIP() << "KANJIDIC2 was not found when the build was configured: install the Debian package "
+                            "kanjidic-xml and configure again, or set the CMake cache variable SUMINOSUKE_KANJIDIC2 "
+                            "to a kanjidic2.xml.gz";
         if (!dictionary)
-            GTEST_SKIP() << KANJIDIC2_PATH << " cannot be read (Debian package kanjidic-xml)";
+            GTEST_SKIP() << KANJIDIC2_PATH << " cannot be read (Debian package kanjidic-xml; the CMake cache "
+                            "variable SUMINOSUKE_KANJIDIC2 names the file)";
         ASSERT_GT(dictionary->size(), 10000u) << KANJIDIC2_PATH << " looks truncated";
     }
     static const DictionaryEntry& Lookup(const KanjiEntry& entry) { return dictionary->at(entry.kanji); }

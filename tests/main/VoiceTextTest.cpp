@@ -2,11 +2,13 @@
 // speakable.
 
 #include "Catalogue.h"
+#include "CatalogueText.h"
 #include "VoiceText.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 using namespace suminosuke;
 
@@ -19,6 +21,21 @@ const KanjiEntry& entryOf(const std::string& kanji)
             return entry;
     throw std::out_of_range(kanji);
 }
+
+// Hiragana ぁ to ゖ, katakana ァ to ヺ and the long-vowel mark ー.
+bool isHiragana(const std::string& character)
+{
+    const char32_t c = test::CodePoint(character);
+    return c >= U'ぁ' && c <= U'ゖ';
+}
+
+bool isKatakana(const std::string& character)
+{
+    const char32_t c = test::CodePoint(character);
+    return (c >= U'ァ' && c <= U'ヺ') || c == U'ー';
+}
+
+bool isKana(const std::string& character) { return isHiragana(character) || isKatakana(character); }
 
 } // namespace
 
@@ -53,31 +70,55 @@ TEST(VoiceText, SynthesiserIsGivenKatakana)
     EXPECT_EQ(SynthesiserInput("ゴウ、ー"), "ゴウ、ー");
 }
 
-TEST(VoiceText, EveryWrittenEntryIsSpeakable)
+// Every character of every voice of the catalogue is kana or a pause mark;
+// the synthesiser is handed the same text in katakana.
+TEST(VoiceText, EveryEntryIsSpokenInKana)
 {
     for (const KanjiEntry& entry : KanjiCatalogue()) {
         const auto spoken = SpokenReadings(entry);
-        if (!spoken)
-            continue;
+        ASSERT_TRUE(spoken) << entry.kanji;
         EXPECT_FALSE(spoken->empty()) << entry.kanji;
-        for (const char* mark : {"（", "）", "(", ")", "・", "･", " ", "?", "、、", "ッ、", "ッ。", "。、", "、。"})
+        for (const std::string& character : test::Characters(*spoken))
+            EXPECT_TRUE(isKana(character) || character == "。" || character == "、")
+                << entry.kanji << " " << *spoken << ": \"" << character << "\"";
+        for (const std::string& character : test::Characters(SynthesiserInput(*spoken)))
+            EXPECT_TRUE(isKatakana(character) || character == "。" || character == "、")
+                << entry.kanji << " " << SynthesiserInput(*spoken) << ": \"" << character << "\"";
+        for (const char* mark : {"、、", "ッ、", "ッ。", "。、", "、。", "。。"})
             EXPECT_EQ(spoken->find(mark), std::string::npos) << entry.kanji << " " << *spoken;
         for (const char* end : {"、", "。", "ッ"})
             EXPECT_NE(spoken->rfind(end), spoken->size() - std::string(end).size()) << entry.kanji;
         EXPECT_NE(spoken->find("。"), 0u) << entry.kanji;
+        EXPECT_NE(spoken->find("、"), 0u) << entry.kanji;
     }
 }
 
-TEST(VoiceText, EntryWithoutReadingsHasNoVoice)
+TEST(VoiceText, EntryWithNothingToSpeakHasNoVoice)
 {
-    const KanjiEntry unwritten{2, "画", 840, 600, "?", "?", "?", "?"};
-    EXPECT_FALSE(SpokenReadings(unwritten));
+    const struct {
+        const char* on;
+        const char* kun;
+    } cases[] = {
+        {"", ""},
+        {"（エ）", "（しる（す））"},      // bracketed whole: learned later
+        {"ガッ・(カッ)", " "},              // cannot be said alone; a blank
+        {"･", "・"},                        // separators only
+    };
+    for (const auto& c : cases) {
+        const KanjiEntry entry{2, "画", 840, 600, "８", c.on, c.kun, ""};
+        EXPECT_FALSE(SpokenReadings(entry)) << c.on << " / " << c.kun;
+    }
 }
 
 TEST(VoiceText, GreetingIsAShortSentenceInKana)
 {
     const std::string greeting = GreetingText();
-    EXPECT_FALSE(greeting.empty());
-    EXPECT_LT(greeting.size(), std::size_t(100));
-    EXPECT_NE(greeting.find("。"), std::string::npos);
+    const std::vector<std::string> characters = test::Characters(greeting);
+    ASSERT_FALSE(characters.empty());
+    EXPECT_LT(characters.size(), std::size_t(40));
+    for (const std::string& character : characters)
+        EXPECT_TRUE(isKana(character) || character == "。" || character == "、" || character == " ")
+            << greeting << ": \"" << character << "\"";
+    EXPECT_EQ(characters.back(), "。");
+    EXPECT_NE(characters.front(), " ");
 }

@@ -1,9 +1,8 @@
 // The program-wide set-up and the small services: the message box with Qt's
-// Japanese button texts, the Japanese fonts, and the sound call.
+// Japanese button texts and the Japanese fonts.
 
 #include "Application.h"
 #include "MessageBox.h"
-#include "Sound.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -12,7 +11,6 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRawFont>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTextLayout>
 #include <QTimer>
@@ -80,7 +78,6 @@ private slots:
     void designFontsAreSubstituted_data();
     void designFontsAreSubstituted();
     void japaneseTextUsesAJapaneseFont();
-    void soundOfAMissingFileIsSilent();
 };
 
 void DialogsTest::initTestCase() { setUpApplication(*qApp); }
@@ -159,18 +156,6 @@ void DialogsTest::japaneseTextUsesAJapaneseFont()
         QVERIFY2(family != QStringLiteral("Droid Sans Fallback"), qPrintable(families.join(u',')));
     }
     QVERIFY2(japanese, qPrintable(families.join(u',')));
-}
-
-void DialogsTest::soundOfAMissingFileIsSilent()
-{
-    QTemporaryDir dir;
-    QVERIFY(dir.isValid());
-    QVERIFY(QDir::setCurrent(dir.path()));
-    QtSound sound(QStringLiteral(SUMINOSUKE_SOUND_MODULE));
-    sound.play(QStringLiteral("m1.wav"));
-    sound.play(QStringLiteral("活.wav"));
-    QTest::qWait(50);
-    QVERIFY(!QApplication::activeModalWidget());
 }
 
 QTEST_MAIN(DialogsTest)

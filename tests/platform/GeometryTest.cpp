@@ -9,6 +9,8 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <limits>
+
 using namespace suminosuke;
 
 class GeometryTest : public QObject {
@@ -47,14 +49,25 @@ void GeometryTest::twipsMapToPixels()
 
 void GeometryTest::paletteHoldsTheEgaColours()
 {
-    const QRgb expected[16] = {
-        0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
-        0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF,
-    };
-    for (int index = 0; index < 16; ++index)
-        QCOMPARE(paletteColour(index).rgb(), 0xFF000000u | expected[index]);
-    QCOMPARE(paletteColour(-1), QColor(Qt::black));
-    QCOMPARE(paletteColour(16), QColor(Qt::black));
+    // The colours the program asks for by name.
+    const struct {
+        PaletteIndex index;
+        QRgb rgb;
+    } named[] = {{Black, 0x000000}, {LightGrey, 0xAAAAAA}, {DarkGrey, 0x555555}, {LightRed, 0xFF5555},
+                 {White, 0xFFFFFF}};
+    for (const auto& colour : named)
+        QCOMPARE(paletteColour(colour.index).rgb(), 0xFF000000u | colour.rgb);
+
+    // The EGA rule: bits 2, 1 and 0 turn red, green and blue on at 0xAA, bit 3
+    // adds 0x55 to every channel; brown (6) has its green at 0x55 instead.
+    for (int index = 0; index < 16; ++index) {
+        const auto channel = [index](int bit) { return (index & bit ? 0xAA : 0) + (index & 8 ? 0x55 : 0); };
+        const int green = index == 6 ? 0x55 : channel(2);
+        QCOMPARE(paletteColour(index), QColor(channel(4), green, channel(1)));
+    }
+
+    for (int outside : {-1, 16, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()})
+        QCOMPARE(paletteColour(outside), QColor(Qt::black));
 }
 
 void GeometryTest::clientAreaSitsAtItsScreenPlace_data()

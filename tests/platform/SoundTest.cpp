@@ -1,9 +1,11 @@
 // Sound playback: Qt Multimedia stays unloaded until a window has been
 // painted, a request made before then waits for it, and every sound file that
-// cannot be played is reported once on stderr, however often it is asked for.
+// cannot be played is reported once on stderr, however often it is asked for,
+// and never on the screen.
 
 #include "Sound.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -100,6 +102,7 @@ class SoundTest : public QObject {
     Q_OBJECT
 private slots:
     void initTestCase();
+    void aMissingFileIsReportedOnceBeforeAnySound();
     void playbackWaitsForTheFirstPaint();
     void eachUnplayableFileIsReportedOnce();
 
@@ -112,6 +115,28 @@ void SoundTest::initTestCase()
     QVERIFY(dir_.isValid());
     QVERIFY(QDir::setCurrent(dir_.path()));
     writeFile(QStringLiteral("m1.wav"), silentWave());
+}
+
+void SoundTest::aMissingFileIsReportedOnceBeforeAnySound()
+{
+    // Before the first paint, and so on a desktop without audio output too:
+    // the file is looked for at once, and nothing comes up on the screen.
+    StderrCapture capture;
+    {
+        QtSound sound(QStringLiteral(SUMINOSUKE_SOUND_MODULE));
+        for (int round = 0; round < 3; ++round) {
+            sound.play(QStringLiteral("無.wav"));
+            sound.play(QStringLiteral("m2.wav"));
+        }
+        QTest::qWait(50);
+        QVERIFY(!QApplication::activeModalWidget());
+        QVERIFY(QApplication::topLevelWidgets().isEmpty());
+    }
+    const QString text = capture.text();
+    QCOMPARE(text.count(u'\n'), 2);
+    for (const QString& file : {QStringLiteral("無.wav"), QStringLiteral("m2.wav")})
+        QVERIFY2(text.count(file) == 2, qPrintable(text)); // Japanese and English
+    QCOMPARE(text.count(QStringLiteral("ファイルがありません")), 2);
 }
 
 void SoundTest::playbackWaitsForTheFirstPaint()

@@ -1,4 +1,5 @@
 #include "Catalogue.h"
+#include "CatalogueText.h"
 #include "FileError.h"
 #include "KanjiVgFile.h"
 #include "StrokeFile.h"
@@ -210,26 +211,13 @@ int strokeCount(const StrokeFileFields& file)
 // The stroke file reader's conversion from thirds of a twip to whole twips.
 float toTwips(std::int64_t thirds) { return std::floor(float(thirds) / 3 + 0.5f); }
 
-// The catalogue's stroke count ("９", "18"), or nothing while it reads "?".
-std::optional<int> catalogueStrokeCount(const KanjiEntry& entry)
+// Why the tests that read KanjiVG skip: where its folder comes from and how
+// to point at another.
+std::string kanjiVgAbsent()
 {
-    const std::string text = entry.strokeCount;
-    if (text == "?")
-        return std::nullopt;
-    int count = 0;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] >= '0' && text[i] <= '9') {
-            count = count * 10 + (text[i] - '0');
-        } else if (text.compare(i, 2, "\xEF\xBC") == 0 && i + 2 < text.size() && text[i + 2] >= '\x90' &&
-                   text[i + 2] <= '\x99') { // full-width digit U+FF10 to U+FF19
-            count = count * 10 + (text[i + 2] - '\x90');
-            i += 2;
-        } else {
-            ADD_FAILURE() << entry.kanji << ": stroke count \"" << text << "\" is not a number";
-            return std::nullopt;
-        }
-    }
-    return count;
+    return "KanjiVG folder " + KanjiVgDir.string() +
+           " is absent. It holds KanjiVG's SVG files and lies by default in ../shared/kanjivg beside the "
+           "checkout; configure with -DSUMINOSUKE_KANJIVG_DIR=<folder> to use another one";
 }
 
 TEST(CommittedStrokeFiles, FollowTheStrokeFileFormat)
@@ -271,28 +259,27 @@ TEST(CommittedStrokeFiles, FollowTheStrokeFileFormat)
     }
 }
 
-TEST(CommittedStrokeFiles, HaveTheKanjisStrokeCount)
+TEST(CommittedStrokeFiles, HaveTheCataloguesStrokeCount)
 {
-    const bool haveKanjiVg = fs::is_directory(KanjiVgDir);
-    int compared = 0;
     for (const KanjiEntry& entry : KanjiCatalogue()) {
         SCOPED_TRACE(StrokeFileName(entry));
-        const std::optional<StrokeFileFields> file = committedFields(entry);
-        if (!file)
-            continue;
-        const int strokes = strokeCount(*file);
-        if (haveKanjiVg) {
-            EXPECT_EQ(strokes, int(ReadKanjiVg((KanjiVgDir / KanjiVgFileName(entry.kanji)).string()).strokes.size()));
-            ++compared;
-        }
-        if (const std::optional<int> count = catalogueStrokeCount(entry)) {
-            EXPECT_EQ(strokes, *count);
-            ++compared;
+        if (const std::optional<StrokeFileFields> file = committedFields(entry)) {
+            EXPECT_EQ(strokeCount(*file), test::StrokeCountValue(entry.strokeCount)) << entry.strokeCount;
         }
     }
-    if (compared == 0)
-        GTEST_SKIP() << "no stroke counts to compare with: " << KanjiVgDir
-                     << " is absent and the catalogue has none yet";
+}
+
+TEST(CommittedStrokeFiles, HaveKanjiVgsStrokeCount)
+{
+    if (!fs::is_directory(KanjiVgDir))
+        GTEST_SKIP() << kanjiVgAbsent();
+    for (const KanjiEntry& entry : KanjiCatalogue()) {
+        SCOPED_TRACE(StrokeFileName(entry));
+        if (const std::optional<StrokeFileFields> file = committedFields(entry)) {
+            EXPECT_EQ(strokeCount(*file),
+                      int(ReadKanjiVg((KanjiVgDir / KanjiVgFileName(entry.kanji)).string()).strokes.size()));
+        }
+    }
 }
 
 TEST(CommittedStrokeFiles, LoadWithTheStrokeFileReader)
@@ -381,7 +368,7 @@ TEST(CommittedStrokeFiles, FolderHoldsTheCatalogueAndTheNotice)
 TEST(CommittedStrokeFiles, RegenerateFromKanjiVgByteForByte)
 {
     if (!fs::is_directory(KanjiVgDir))
-        GTEST_SKIP() << "KanjiVG folder " << KanjiVgDir << " is absent, so the files cannot be regenerated";
+        GTEST_SKIP() << kanjiVgAbsent();
     char pattern[] = "/tmp/suminosuke-strokedata-XXXXXX";
     ASSERT_NE(mkdtemp(pattern), nullptr);
     const fs::path outDir = pattern;

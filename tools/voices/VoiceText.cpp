@@ -78,14 +78,10 @@ std::string joined(const std::vector<std::string>& readings)
     return text;
 }
 
-bool written(std::string_view text) { return text != "?"; }
-
 } // namespace
 
 std::optional<std::string> SpokenReadings(const KanjiEntry& entry)
 {
-    if (!written(entry.onReading) || !written(entry.kunReading))
-        return std::nullopt;
     const std::string on = joined(spokenReadings(entry.onReading));
     const std::string kun = joined(spokenReadings(entry.kunReading));
     if (on.empty() && kun.empty())

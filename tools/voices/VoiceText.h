@@ -13,8 +13,8 @@ namespace suminosuke {
 // short pause) between the readings of a group. A reading that stands whole
 // in brackets is learned later and not spoken; the brackets of okurigana are
 // dropped ("はし（る）" is "はしる"); a reading that cannot be said alone
-// ("ガッ") is not spoken. Nothing for an entry whose readings are not written
-// yet ("?") or that has no reading left to speak.
+// ("ガッ") is not spoken. Nothing for an entry that has no reading left to
+// speak.
 std::optional<std::string> SpokenReadings(const KanjiEntry& entry);
 
 // What the greeting "m1.wav" says.
