@@ -2,8 +2,11 @@
 
 #include <QAudioDevice>
 #include <QMediaDevices>
+#include <QSet>
 #include <QSoundEffect>
 #include <QUrl>
+
+#include <memory>
 
 namespace suminosuke {
 
@@ -11,35 +14,44 @@ namespace {
 
 class QtSoundPlayer : public SoundPlayer {
 public:
-    explicit QtSoundPlayer(SoundFailure onFailure) : onFailure_(std::move(onFailure))
-    {
-        QObject::connect(&effect_, &QSoundEffect::statusChanged, [this] {
-            if (effect_.status() == QSoundEffect::Error)
-                onFailure_(name_);
-        });
-    }
+    explicit QtSoundPlayer(SoundFailure onFailure) : onFailure_(std::move(onFailure)) {}
 
     bool hasOutput() const override { return !QMediaDevices::defaultAudioOutput().isNull(); }
 
+    // Every request gets an effect of its own. Played again after it has
+    // stopped, one effect now and then stays silent; a fresh one always
+    // starts.
     void play(const QString& path, const QString& name) override
     {
-        effect_.stop();
-        name_ = name;
+        stop();
         const QUrl source = QUrl::fromLocalFile(path);
-        if (effect_.source() == source && effect_.status() == QSoundEffect::Error) {
-            onFailure_(name_);
+        if (failed_.contains(source)) {
+            onFailure_(name);
             return;
         }
-        effect_.setSource(source);
-        effect_.play();
+        effect_ = std::make_unique<QSoundEffect>();
+        QSoundEffect* effect = effect_.get();
+        QObject::connect(effect, &QSoundEffect::statusChanged, effect, [this, effect, source, name] {
+            if (effect->status() == QSoundEffect::Error) {
+                failed_.insert(source);
+                onFailure_(name);
+            }
+        });
+        effect->setSource(source);
+        effect->play();
     }
 
-    void stop() override { effect_.stop(); }
+    void stop() override
+    {
+        if (effect_)
+            effect_->stop();
+        effect_.reset();
+    }
 
 private:
     SoundFailure onFailure_;
-    QSoundEffect effect_;
-    QString name_;
+    std::unique_ptr<QSoundEffect> effect_;
+    QSet<QUrl> failed_;
 };
 
 } // namespace
