@@ -39,7 +39,7 @@ constexpr int KanjiButtonSize = 375;
 } // namespace
 
 Form1::Form1(Services& services)
-    : FixedWindow(QStringLiteral("墨乃介 Ver2.0（漢字小学2年生）"), 8985, 5250), services_(services)
+    : FixedWindow(QStringLiteral("墨乃介 Ver2.0（漢字小学2年生）"), ClientWidth, ClientHeight), services_(services)
 {
     setObjectName(QStringLiteral("Form1"));
     setWindowIcon(programIcon());

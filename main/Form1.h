@@ -27,6 +27,10 @@ struct Services;
 class Form1 : public FixedWindow {
     Q_OBJECT
 public:
+    // The client area's size, in twips.
+    static constexpr int ClientWidth = 8985;
+    static constexpr int ClientHeight = 5250;
+
     explicit Form1(Services& services);
     ~Form1() override;
 

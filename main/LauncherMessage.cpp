@@ -1,6 +1,8 @@
 #include "LauncherMessage.h"
 
 #include "Application.h"
+#include "FixedWindow.h"
+#include "Form1.h"
 #include "MessageBox.h"
 
 #include <QApplication>
@@ -20,6 +22,11 @@ std::optional<int> RunLauncherMessage(int argc, char* argv[])
     const QString text = QString::fromLocal8Bit(argv[2]);
     QApplication app(argc, argv);
     setUpApplication(app);
+    {
+        // The factor the main window comes up at (its client area decides).
+        FixedWindow mainWindowSize(QString(), Form1::ClientWidth, Form1::ClientHeight);
+        chooseProgramScale(mainWindowSize, std::nullopt);
+    }
     QtMessageBox().show(nullptr, text, QStringLiteral("墨乃介"), MessageBoxOk);
     return error ? 1 : 0;
 }
