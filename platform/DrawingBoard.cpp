@@ -21,9 +21,9 @@ constexpr double DegreesPerRadian = 180.0 / Pi;
 constexpr double PenWidth = 1.0;
 
 // A dot's sprite is chosen by where its centre falls within a device pixel,
-// to a sixty-fourth of one, the step at which the painter itself places
-// edges: coarser steps shift the edges of a stroke of many overlapping dots
-// all the same way, enough to show as over 16 grey levels.
+// to a sixty-fourth of one. Coarser steps shift the edges of a stroke of many
+// overlapping dots all the same way, and a thirty-second already shows as
+// more than 16 grey levels on a few edge pixels.
 constexpr int SpriteSteps = 64;
 // Larger or farther-off dots are drawn as they are, without a sprite.
 constexpr double LargestSpriteRadius = 32;
