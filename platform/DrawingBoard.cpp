@@ -20,6 +20,15 @@ constexpr double DegreesPerRadian = 180.0 / Pi;
 // Lines and outlines are one device-independent pixel wide.
 constexpr double PenWidth = 1.0;
 
+// A dot's sprite is chosen by where its centre falls within a device pixel,
+// to a sixty-fourth of one. Coarser steps shift the edges of a stroke of many
+// overlapping dots all the same way, and a thirty-second already shows as
+// more than 16 grey levels on a few edge pixels.
+constexpr int SpriteSteps = 64;
+// Larger or farther-off dots are drawn as they are, without a sprite.
+constexpr double LargestSpriteRadius = 32;
+constexpr double FarthestSpriteCentre = 1 << 20;
+
 // Outlines of circles are drawn in the board's foreground colour, which
 // nothing changes: black.
 QColor foreground() { return paletteColour(Black); }
@@ -203,19 +212,58 @@ void DrawingBoard::drawCircle(double x, double y, double radius)
     QPainter& painter = imagePainter();
     const QPointF centre = toDevice(x, y);
     const double r = toDevice(radius);
-    if (fillSolid_ && fill_ == foreground()) {
-        // A dot: outline and filling have one colour, so a single disc out to
-        // the outline's outer edge gives the same pixels for half the work.
-        const double outer = r + PenWidth * ratio_ / 2;
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(fillBrush_);
-        painter.drawEllipse(centre, outer, outer);
-    } else {
+    if (!(fillSolid_ && fill_ == foreground() && drawDot(painter, centre, r))) {
         painter.setPen(outlinePen_);
         painter.setBrush(fillSolid_ ? fillBrush_ : QBrush(Qt::NoBrush));
         painter.drawEllipse(centre, r, r);
     }
     markChanged(QRectF(centre.x() - r, centre.y() - r, 2 * r, 2 * r));
+}
+
+bool DrawingBoard::drawDot(QPainter& painter, const QPointF& centre, double radius)
+{
+    // Black fill then black outline leave the background times (1 - fill's
+    // coverage) times (1 - outline's coverage): what one black sprite holding
+    // both leaves, at the cost of a small image blend instead of two
+    // antialiased shapes.
+    const double penWidth = outlinePen_.widthF();
+    const double outer = radius + penWidth / 2;
+    if (outer > LargestSpriteRadius || std::fabs(centre.x()) > FarthestSpriteCentre ||
+        std::fabs(centre.y()) > FarthestSpriteCentre)
+        return false;
+    DotSprites& sprites = dotSprites_;
+    if (sprites.radius != radius || sprites.penWidth != penWidth) {
+        sprites.radius = radius;
+        sprites.penWidth = penWidth;
+        sprites.margin = int(std::ceil(outer));
+        const int side = SpriteSteps * (2 * sprites.margin + 1);
+        sprites.cells = QImage(side, side, QImage::Format_ARGB32_Premultiplied);
+        sprites.cells.fill(Qt::transparent);
+        sprites.drawn.assign(SpriteSteps * SpriteSteps, false);
+    }
+    const int margin = sprites.margin;
+    const int size = 2 * margin + 1;
+    const long long stepsX = std::llround(centre.x() * SpriteSteps);
+    const long long stepsY = std::llround(centre.y() * SpriteSteps);
+    const int x = int(std::floor(double(stepsX) / SpriteSteps));
+    const int y = int(std::floor(double(stepsY) / SpriteSteps));
+    const int fractionX = int(stepsX - (long long)x * SpriteSteps);
+    const int fractionY = int(stepsY - (long long)y * SpriteSteps);
+    const QRect cell(fractionX * size, fractionY * size, size, size);
+    const std::size_t index = std::size_t(fractionY * SpriteSteps + fractionX);
+    if (!sprites.drawn[index]) {
+        sprites.drawn[index] = true;
+        QPainter spritePainter(&sprites.cells);
+        spritePainter.setClipRect(cell);
+        spritePainter.setRenderHint(QPainter::Antialiasing);
+        spritePainter.setPen(outlinePen_);
+        spritePainter.setBrush(fillBrush_);
+        spritePainter.drawEllipse(QPointF(cell.left() + margin + double(fractionX) / SpriteSteps,
+                                          cell.top() + margin + double(fractionY) / SpriteSteps),
+                                  radius, radius);
+    }
+    painter.drawImage(QPoint(x - margin, y - margin), sprites.cells, cell);
+    return true;
 }
 
 void DrawingBoard::drawArc(double x, double y, double radius, int colour, double startAngle, double endAngle,

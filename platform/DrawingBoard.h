@@ -10,6 +10,8 @@
 #include <QPen>
 #include <QRect>
 
+#include <vector>
+
 namespace suminosuke {
 
 // The drawing board: a surface in twips with a single-line border. It keeps
@@ -60,6 +62,9 @@ private:
     void ensurePicture();
     void markChanged(const QRectF& devicePixels);
     void showChanges();
+    // Draws a dot, black fill and black outline, from a pre-rendered sprite;
+    // false when it is too large or too far off for one.
+    bool drawDot(QPainter& painter, const QPointF& centre, double radius);
 
     QImage picture_;
     // Stays open on picture_ between drawing calls; ended before anything
@@ -73,6 +78,19 @@ private:
     bool fillSolid_ = false;
     QRect changed_;
     bool showPending_ = false;
+
+    // Dots of one radius and outline width, each drawn once as fill plus
+    // outline onto a transparent cell of one image, a cell for every
+    // sixty-fourth of a device pixel of where the centre falls, across and
+    // down; a cell is drawn when first needed.
+    struct DotSprites {
+        double radius = 0;
+        double penWidth = 0;
+        int margin = 0;
+        QImage cells;
+        std::vector<bool> drawn;
+    };
+    DotSprites dotSprites_;
 };
 
 } // namespace suminosuke

@@ -1,14 +1,16 @@
 // Draws the program's stroke files on a drawing board and prints how fast and
 // how evenly it goes:
-//   level 1: dots per second, against the raw rate of the same antialiased
-//            dots painted straight onto an image of the board's size, once
-//            as the board paints them (one disc out to the outline's outer
-//            edge) and once as fill plus a separate 1-pixel outline;
+//   level 1: dots per second, against the raw rate of the same dots painted
+//            without the stroke files: through the board's own drawCircle,
+//            and straight onto an image of the board's size as one
+//            antialiased disc out to the outline's outer edge and as fill
+//            plus a separate 1-pixel outline;
 //   level 5: wall time against the schedule, CPU time against wall time (and
 //            the X server's beside it), the longest gap between two turns of
 //            the event loop, and how late a dot reaches its place and the
 //            screen;
-//   the pixels of the single disc against fill plus outline, on 心 and 曜.
+//   the pixels of the board's dots, and of the single disc, against fill plus
+//   outline, on 心 and 曜.
 // Without QT_QPA_PLATFORM it runs itself twice, on the offscreen platform and,
 // when there is a DISPLAY, on the X server (xcb), and prints both. A goal that
 // is missed says "missed".
@@ -257,19 +259,28 @@ double rawDotsPerSecond(const std::vector<Dot>& dots, const QImage& like, bool s
     return double(dots.size()) / seconds(clock.now() - start);
 }
 
-// How the single disc's pixels differ from fill plus outline: over the pixels
-// that either inks, how many differ at all and by more than a viewer sees on
-// a line's edge (16 grey levels), and the largest difference.
-void compareDotShapes(const char* kanji, const std::vector<Dot>& dots, const QImage& like)
+// The raw rate of the board's own dots, drawn straight through drawCircle.
+double boardDotsPerSecond(const std::vector<Dot>& dots, DrawingBoard& board, Clock& clock)
 {
-    QImage disc = dotImage(like);
-    QImage outlined = dotImage(like);
-    paintDots(disc, dots, false);
-    paintDots(outlined, dots, true);
+    board.setBackColour(15);
+    board.setFillColour(0);
+    board.setFillSolid();
+    const Duration start = clock.now();
+    for (const Dot& dot : dots)
+        board.drawCircle(dot.x, dot.y, DotRadius);
+    board.picture();
+    return double(dots.size()) / seconds(clock.now() - start);
+}
+
+// How a picture of dots differs from fill plus outline: over the pixels that
+// either inks, how many differ at all and by more than a viewer sees on a
+// line's edge (16 grey levels), and the largest difference.
+void printDifference(const char* kanji, const char* what, const QImage& drawn, const QImage& outlined)
+{
     int inked = 0, differing = 0, visible = 0, largest = 0;
-    for (int y = 0; y < disc.height(); ++y)
-        for (int x = 0; x < disc.width(); ++x) {
-            const int a = qGray(disc.pixel(x, y));
+    for (int y = 0; y < drawn.height(); ++y)
+        for (int x = 0; x < drawn.width(); ++x) {
+            const int a = qGray(drawn.pixel(x, y));
             const int b = qGray(outlined.pixel(x, y));
             if (a == 255 && b == 255)
                 continue;
@@ -279,9 +290,27 @@ void compareDotShapes(const char* kanji, const std::vector<Dot>& dots, const QIm
             visible += difference > 16;
             largest = std::max(largest, difference);
         }
-    std::printf("dot shape, %s: single disc against fill plus outline: %d of %d inked device pixels differ, %d by "
-                "more than 16 grey levels, at most by %d\n",
-                kanji, differing, inked, visible, largest);
+    std::printf("dot shape, %s: %s against fill plus outline: %d of %d inked device pixels differ, %d by more than "
+                "16 grey levels, at most by %d\n",
+                kanji, what, differing, inked, visible, largest);
+}
+
+// The dots as the board paints them, and as a single disc each, against fill
+// plus outline.
+void compareDotShapes(const char* kanji, const std::vector<Dot>& dots, DrawingBoard& board)
+{
+    board.setBackColour(15);
+    board.setFillColour(0);
+    board.setFillSolid();
+    for (const Dot& dot : dots)
+        board.drawCircle(dot.x, dot.y, DotRadius);
+    const QImage painted = board.picture();
+    QImage disc = dotImage(painted);
+    QImage outlined = dotImage(painted);
+    paintDots(disc, dots, false);
+    paintDots(outlined, dots, true);
+    printDifference(kanji, "the board's dots", painted, outlined);
+    printDifference(kanji, "a single disc", disc, outlined);
 }
 
 // How late each dot came, against its kanji's schedule, and how late it
@@ -381,6 +410,7 @@ int main(int argc, char* argv[])
     // Level 1 against the raw rate: rounds taken in turn and the best of each,
     // since the machine's load comes and goes.
     double boardRate = 0;
+    double boardDotsRate = 0;
     double rawRate = 0;
     double outlinedRate = 0;
     Duration level1Wall{};
@@ -390,14 +420,17 @@ int main(int argc, char* argv[])
             boardRate = double(dots.size()) / seconds(run.wall);
             level1Wall = run.wall;
         }
+        boardDotsRate = std::max(boardDotsRate, boardDotsPerSecond(dots, *board, clock));
         rawRate = std::max(rawRate, rawDotsPerSecond(dots, board->picture(), false, clock));
         outlinedRate = std::max(outlinedRate, rawDotsPerSecond(dots, board->picture(), true, clock));
     }
     std::printf("level 1: %.0f dots/s (%.3f s for all files, stroke reading and painting included; best of 3)\n",
                 boardRate, seconds(level1Wall));
-    std::printf("level 1: raw rate on the same image, best of 3: the board's dot, one antialiased disc out to the "
-                "outline's edge, %.0f dots/s; fill plus a separate 1-pixel outline %.0f dots/s\n",
-                rawRate, outlinedRate);
+    std::printf("level 1: raw rate, best of 3: the board's drawCircle alone %.0f dots/s; on the same image, one "
+                "antialiased disc out to the outline's edge %.0f dots/s, fill plus a separate 1-pixel outline %.0f "
+                "dots/s\n",
+                boardDotsRate, rawRate, outlinedRate);
+    std::printf("level 1: rate / raw rate of the board's drawCircle = %.2f\n", boardRate / boardDotsRate);
     std::printf("level 1: rate / raw rate of the single disc = %.2f (goal >= 0.8)%s\n", boardRate / rawRate,
                 missed(boardRate / rawRate >= 0.8));
     std::printf("level 1: rate / raw rate of fill plus outline = %.2f\n", boardRate / outlinedRate);
@@ -472,7 +505,7 @@ int main(int argc, char* argv[])
             if (QFileInfo(QString::fromStdString(files[k])).completeBaseName() != QString::fromUtf8(kanji))
                 continue;
             const auto first = dots.begin() + std::ptrdiff_t(census.firstDotOfKanji[k]);
-            compareDotShapes(kanji, std::vector<Dot>(first, first + std::ptrdiff_t(perKanji[k])), board->picture());
+            compareDotShapes(kanji, std::vector<Dot>(first, first + std::ptrdiff_t(perKanji[k])), *board);
         }
     }
     return 0;

@@ -163,6 +163,8 @@ private slots:
     void circleOutlineAndFill_data();
     void circleOutlineAndFill();
     void dotsAreSolidDiscs();
+    void blackCirclesMatchFillPlusOutline_data();
+    void blackCirclesMatchFillPlusOutline();
     void arcs_data();
     void arcs();
     void pieIsFilledOnlyOnceTheFillIsSolid();
@@ -276,14 +278,70 @@ void DrawingBoardTest::dotsAreSolidDiscs()
     board().setFillColour(0);
     board().setFillSolid();
     board().drawCircle(Centre, Centre, 50);
-    // Radius 50 twips and the outline's half pixel: 3.8 pixels.
-    for (int d = -3; d <= 3; ++d) {
+    // Radius 50 twips and the outline's half pixel: 3.8 pixels. The
+    // outline's inner edge and the fill's edge are antialiased on their own,
+    // so the outermost pixels inside it are nearly black, not quite.
+    for (int d = -2; d <= 2; ++d) {
         QCOMPARE(solid(board(), 64 + d, 64), Black);
         QCOMPARE(solid(board(), 64, 64 + d), Black);
+    }
+    for (const QPoint edge : {QPoint(3, 0), QPoint(-3, 0), QPoint(0, 3), QPoint(0, -3)}) {
+        const int grey = qGray(board().picture().pixel((QPoint(64, 64) + edge) * board().devicePixelRatioF()));
+        QVERIFY2(grey < 40, qPrintable(QString::number(grey)));
     }
     QCOMPARE(solid(board(), 64 + 5, 64), White);
     QCOMPARE(solid(board(), 64 - 5, 64), White);
     QCOMPARE(solid(board(), 64 + 4, 64 + 4), White);
+}
+
+void DrawingBoardTest::blackCirclesMatchFillPlusOutline_data()
+{
+    // Circles from (300, 200) twips on, each `step` further on.
+    QTest::addColumn<double>("radius");
+    QTest::addColumn<int>("count");
+    QTest::addColumn<QPointF>("step");
+    QTest::newRow("a stroke of overlapping dots") << 50.0 << 120 << QPointF(7.3, 4.1);
+    QTest::newRow("dots apart at many offsets within a pixel") << 50.0 << 24 << QPointF(61.3, 47.9);
+    QTest::newRow("a large black disc") << 600.0 << 1 << QPointF();
+}
+
+void DrawingBoardTest::blackCirclesMatchFillPlusOutline()
+{
+    QFETCH(double, radius);
+    QFETCH(int, count);
+    QFETCH(QPointF, step);
+    board().setBackColour(15);
+    board().setFillColour(0);
+    board().setFillSolid();
+    for (int i = 0; i < count; ++i)
+        board().drawCircle(300 + i * step.x(), 200 + i * step.y(), radius);
+    const QImage picture = pictureRgb(board());
+
+    // The same circles as the painter draws them: the fill, then a black
+    // outline one pixel wide on the radius.
+    const double ratio = board().devicePixelRatioF();
+    QImage expected(picture.size(), QImage::Format_ARGB32_Premultiplied);
+    expected.fill(Qt::white);
+    {
+        QPainter painter(&expected);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(QPen(Qt::black, ratio));
+        painter.setBrush(Qt::black);
+        for (int i = 0; i < count; ++i)
+            painter.drawEllipse(QPointF(((300 + i * step.x()) / TwipsPerPixel + 0.5) * ratio,
+                                        ((200 + i * step.y()) / TwipsPerPixel + 0.5) * ratio),
+                                radius / TwipsPerPixel * ratio, radius / TwipsPerPixel * ratio);
+    }
+    // An edge a viewer cannot tell apart: no device pixel more than 16 grey
+    // levels off.
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x) {
+            const int difference = std::abs(qGray(picture.pixel(x, y)) - qGray(expected.pixel(x, y)));
+            QVERIFY2(difference <= 16, qPrintable(QStringLiteral("device pixel (%1, %2) is %3 grey levels off")
+                                                       .arg(x)
+                                                       .arg(y)
+                                                       .arg(difference)));
+        }
 }
 
 using Points = QList<QPointF>;
