@@ -237,7 +237,7 @@ bool DrawingBoard::drawDot(QPainter& painter, const QPointF& centre, double radi
         sprites.penWidth = penWidth;
         sprites.margin = int(std::ceil(outer));
         const int side = SpriteSteps * (2 * sprites.margin + 1);
-        sprites.cells = QImage(side, side, QImage::Format_ARGB32_Premultiplied);
+        sprites.cells = QImage(side, side, QImage::Format_Alpha8);
         sprites.cells.fill(Qt::transparent);
         sprites.drawn.assign(SpriteSteps * SpriteSteps, false);
     }

@@ -82,7 +82,8 @@ private:
     // Dots of one radius and outline width, each drawn once as fill plus
     // outline onto a transparent cell of one image, a cell for every
     // sixty-fourth of a device pixel of where the centre falls, across and
-    // down; a cell is drawn when first needed.
+    // down; a cell is drawn when first needed. The dots are black, so the
+    // cells hold coverage alone (one byte a pixel: 1.8 MB at a factor of 2.5).
     struct DotSprites {
         double radius = 0;
         double penWidth = 0;
