@@ -29,6 +29,7 @@
 #include <exception>
 #include <new>
 #include <string>
+#include <utility>
 
 namespace suminosuke {
 
@@ -70,13 +71,15 @@ void Form1::createControls()
     Picture1->setObjectName(QStringLiteral("Picture1"));
     placeTwips(Picture1, 3480, 1200, 1935, 1935);
 
-    std::vector<const KanjiEntry*> keyboardOrder;
+    // Each entry's place in the keyboard order, found once: looking it up
+    // inside the sort would cost a sizeable part of the start-up.
+    std::vector<std::pair<int, const KanjiEntry*>> keyboardOrder;
     for (const KanjiEntry& entry : KanjiCatalogue())
-        keyboardOrder.push_back(&entry);
+        keyboardOrder.emplace_back(TabIndexOf(entry), &entry);
     std::sort(keyboardOrder.begin(), keyboardOrder.end(),
-              [](const KanjiEntry* a, const KanjiEntry* b) { return TabIndexOf(*a) < TabIndexOf(*b); });
+              [](const auto& a, const auto& b) { return a.first < b.first; });
     kanjiButtons.resize(KanjiCatalogue().size());
-    for (const KanjiEntry* entry : keyboardOrder) {
+    for (const auto& [tabIndex, entry] : keyboardOrder) {
         QPushButton* button = addButton(QStringLiteral("Command%1").arg(entry->button),
                                         QString::fromUtf8(entry->kanji), entry->left, entry->top,
                                         KanjiButtonSize, KanjiButtonSize);

@@ -21,10 +21,12 @@ constexpr double DegreesPerRadian = 180.0 / Pi;
 constexpr double PenWidth = 1.0;
 
 // A dot's sprite is chosen by where its centre falls within a device pixel,
-// to a sixty-fourth of one. Coarser steps shift the edges of a stroke of many
-// overlapping dots all the same way, and a thirty-second already shows as
-// more than 16 grey levels on a few edge pixels.
-constexpr int SpriteSteps = 64;
+// to a sixty-fourth of one at a device pixel ratio below 2. Coarser steps
+// shift the edges of a stroke of many overlapping dots all the same way, and
+// a thirty-second already shows as more than 16 grey levels on a few edge
+// pixels. From a ratio of 2 on, a thirty-second of a device pixel is as fine
+// on the board and keeps the sprites' memory a quarter as large.
+int spriteSteps(qreal ratio) { return ratio < 2 ? 64 : 32; }
 // Larger or farther-off dots are drawn as they are, without a sprite.
 constexpr double LargestSpriteRadius = 32;
 constexpr double FarthestSpriteCentre = 1 << 20;
@@ -232,25 +234,27 @@ bool DrawingBoard::drawDot(QPainter& painter, const QPointF& centre, double radi
         std::fabs(centre.y()) > FarthestSpriteCentre)
         return false;
     DotSprites& sprites = dotSprites_;
-    if (sprites.radius != radius || sprites.penWidth != penWidth) {
+    const int steps = spriteSteps(ratio_);
+    if (sprites.radius != radius || sprites.penWidth != penWidth || sprites.steps != steps) {
         sprites.radius = radius;
         sprites.penWidth = penWidth;
+        sprites.steps = steps;
         sprites.margin = int(std::ceil(outer));
-        const int side = SpriteSteps * (2 * sprites.margin + 1);
+        const int side = steps * (2 * sprites.margin + 1);
         sprites.cells = QImage(side, side, QImage::Format_Alpha8);
         sprites.cells.fill(Qt::transparent);
-        sprites.drawn.assign(SpriteSteps * SpriteSteps, false);
+        sprites.drawn.assign(steps * steps, false);
     }
     const int margin = sprites.margin;
     const int size = 2 * margin + 1;
-    const long long stepsX = std::llround(centre.x() * SpriteSteps);
-    const long long stepsY = std::llround(centre.y() * SpriteSteps);
-    const int x = int(std::floor(double(stepsX) / SpriteSteps));
-    const int y = int(std::floor(double(stepsY) / SpriteSteps));
-    const int fractionX = int(stepsX - (long long)x * SpriteSteps);
-    const int fractionY = int(stepsY - (long long)y * SpriteSteps);
+    const long long stepsX = std::llround(centre.x() * steps);
+    const long long stepsY = std::llround(centre.y() * steps);
+    const int x = int(std::floor(double(stepsX) / steps));
+    const int y = int(std::floor(double(stepsY) / steps));
+    const int fractionX = int(stepsX - (long long)x * steps);
+    const int fractionY = int(stepsY - (long long)y * steps);
     const QRect cell(fractionX * size, fractionY * size, size, size);
-    const std::size_t index = std::size_t(fractionY * SpriteSteps + fractionX);
+    const std::size_t index = std::size_t(fractionY * steps + fractionX);
     if (!sprites.drawn[index]) {
         sprites.drawn[index] = true;
         QPainter spritePainter(&sprites.cells);
@@ -258,8 +262,8 @@ bool DrawingBoard::drawDot(QPainter& painter, const QPointF& centre, double radi
         spritePainter.setRenderHint(QPainter::Antialiasing);
         spritePainter.setPen(outlinePen_);
         spritePainter.setBrush(fillBrush_);
-        spritePainter.drawEllipse(QPointF(cell.left() + margin + double(fractionX) / SpriteSteps,
-                                          cell.top() + margin + double(fractionY) / SpriteSteps),
+        spritePainter.drawEllipse(QPointF(cell.left() + margin + double(fractionX) / steps,
+                                          cell.top() + margin + double(fractionY) / steps),
                                   radius, radius);
     }
     painter.drawImage(QPoint(x - margin, y - margin), sprites.cells, cell);

@@ -80,13 +80,14 @@ private:
     bool showPending_ = false;
 
     // Dots of one radius and outline width, each drawn once as fill plus
-    // outline onto a transparent cell of one image, a cell for every
-    // sixty-fourth of a device pixel of where the centre falls, across and
-    // down; a cell is drawn when first needed. The dots are black, so the
-    // cells hold coverage alone (one byte a pixel: 1.8 MB at a factor of 2.5).
+    // outline onto a transparent cell of one image, a cell for every step of
+    // where the centre falls within a device pixel, across and down; a cell
+    // is drawn when first needed. The dots are black, so the cells hold
+    // coverage alone, one byte a pixel.
     struct DotSprites {
         double radius = 0;
         double penWidth = 0;
+        int steps = 0;
         int margin = 0;
         QImage cells;
         std::vector<bool> drawn;
