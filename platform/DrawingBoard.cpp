@@ -64,6 +64,20 @@ int borderWidth(qreal ratio) { return std::max(1, int(std::floor(ratio + 1e-6)))
 // partly covered neighbours.
 int firstDeviceRow(double centre, int width) { return int(std::floor(centre - width / 2.0 + 0.5)); }
 
+// Fills the band `width` device pixels wide just inside the edge of `outer`.
+void fillRing(QPainter& painter, const QRect& outer, int width, const QColor& colour)
+{
+    painter.fillRect(QRect(outer.left(), outer.top(), outer.width(), width), colour);
+    painter.fillRect(QRect(outer.left(), outer.bottom() + 1 - width, outer.width(), width), colour);
+    painter.fillRect(QRect(outer.left(), outer.top() + width, width, outer.height() - 2 * width), colour);
+    painter.fillRect(QRect(outer.right() + 1 - width, outer.top() + width, width, outer.height() - 2 * width),
+                     colour);
+}
+
+// The drawing area with the border round it: the border is as wide as the
+// area lies off the board's corner.
+QRect withBorder(const QRect& area) { return area.adjusted(-area.left(), -area.top(), area.left(), area.top()); }
+
 } // namespace
 
 DrawingBoard::DrawingBoard(QWidget* parent)
@@ -319,11 +333,9 @@ void DrawingBoard::paintEvent(QPaintEvent* event)
     const QRect area = deviceArea();
     const QRectF exposedF(QPointF(event->rect().topLeft()) * ratio, QSizeF(event->rect().size()) * ratio);
     const QRect exposed = exposedF.toAlignedRect();
-    const int border = area.left();
-    const QRect outer = area.adjusted(-border, -border, border, border);
     // A fractional ratio can leave a last partial row or column outside the
     // border.
-    for (const QRect& rest : QRegion(exposed).subtracted(QRegion(outer)))
+    for (const QRect& rest : QRegion(exposed).subtracted(QRegion(withBorder(area))))
         painter.fillRect(rest, palette().brush(backgroundRole()));
     drawBorder(painter, area);
     const QRect target = exposed & area;
@@ -343,25 +355,14 @@ void DrawingBoard::paintEvent(QPaintEvent* event)
 void DrawingBoard::drawBorder(QPainter& painter, const QRect& area) const
 {
     // The single-line border, in the colour a plain frame has.
-    const QColor colour = palette().color(QPalette::WindowText);
-    const int width = area.left();
-    const QRect outer = area.adjusted(-width, -width, width, width);
-    painter.fillRect(QRect(outer.left(), outer.top(), outer.width(), width), colour);
-    painter.fillRect(QRect(outer.left(), area.bottom() + 1, outer.width(), width), colour);
-    painter.fillRect(QRect(outer.left(), area.top(), width, area.height()), colour);
-    painter.fillRect(QRect(area.right() + 1, area.top(), width, area.height()), colour);
+    fillRing(painter, withBorder(area), area.left(), palette().color(QPalette::WindowText));
 }
 
 void DrawingBoard::drawFocus(QPainter& painter, const QRect& area) const
 {
     // A ring two pixels wide in the highlight colour just inside the border,
     // painted over the picture on the screen only, never into it.
-    const QColor colour = palette().color(QPalette::Highlight);
-    const int width = deviceWidth(2 * devicePixelRatioF());
-    painter.fillRect(QRect(area.left(), area.top(), area.width(), width), colour);
-    painter.fillRect(QRect(area.left(), area.bottom() + 1 - width, area.width(), width), colour);
-    painter.fillRect(QRect(area.left(), area.top(), width, area.height()), colour);
-    painter.fillRect(QRect(area.right() + 1 - width, area.top(), width, area.height()), colour);
+    fillRing(painter, area, deviceWidth(2 * devicePixelRatioF()), palette().color(QPalette::Highlight));
 }
 
 void DrawingBoard::resizeEvent(QResizeEvent* event)
