@@ -5,6 +5,13 @@ set -euo pipefail
 ROOT=$(pwd)
 BUILD=${BUILD:-$ROOT/build}
 
+# The stroke files and voices are named by their kanji and the windows'
+# titles are Japanese: packing them (CPack's tar) and finding the windows
+# (xdotool) need a UTF-8 locale, which a bare machine may not set.
+if [ "$(locale charmap 2>/dev/null)" != UTF-8 ]; then
+    export LC_ALL=C.UTF-8
+fi
+
 # install_packages LIST... installs what the package lists name and this
 # machine lacks.
 install_packages() {
