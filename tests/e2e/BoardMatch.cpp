@@ -27,11 +27,10 @@ struct Segment {
     double x1, y1, x2, y2;
 };
 
-constexpr std::array<Segment, 3> Guides{{
-    {0, 960, 1932, 960},
-    {960, 0, 960, 1882},
-    {0, 1882, 1932, 1882},
-}};
+// The middle of the board either way, the bottom line, the board's width.
+constexpr double Middle = 960, Bottom = 1882, Width = 1932;
+constexpr std::array<Segment, 3> Guides{
+    {{0, Middle, Width, Middle}, {Middle, 0, Middle, Bottom}, {0, Bottom, Width, Bottom}}};
 
 constexpr double TwipsPerPixel = 15;
 constexpr double SureInk = 30;        // a dot has a radius of 50 twips
