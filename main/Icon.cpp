@@ -1,5 +1,6 @@
 #include "Icon.h"
 
+#include "Fonts.h"
 #include "Palette.h"
 
 #include <QFont>
@@ -22,7 +23,7 @@ QImage drawIcon(int size)
     painter.fillRect(0, size - edge, size, edge, paletteColour(Black));
     painter.fillRect(size - edge, 0, edge, size, paletteColour(Black));
 
-    QFont font(QStringLiteral("ＭＳ ゴシック"));
+    QFont font(GothicFont);
     font.setPixelSize(size - 4 * edge);
     font.setBold(true);
     // At the design size and below, plain black on grey in palette colours

@@ -4,6 +4,7 @@
 #include "FixedWindow.h"
 #include "Form1.h"
 #include "MessageBox.h"
+#include "ProgramName.h"
 
 #include <QApplication>
 #include <QString>
@@ -27,7 +28,7 @@ std::optional<int> RunLauncherMessage(int argc, char* argv[])
         FixedWindow mainWindowSize(QString(), Form1::ClientWidth, Form1::ClientHeight);
         chooseProgramScale(mainWindowSize, std::nullopt);
     }
-    QtMessageBox().show(nullptr, text, QStringLiteral("墨乃介"), MessageBoxOk);
+    QtMessageBox().show(nullptr, text, QString::fromUtf8(ProgramName), MessageBoxOk);
     return error ? 1 : 0;
 }
 

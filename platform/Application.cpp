@@ -1,5 +1,6 @@
 #include "Application.h"
 
+#include "Fonts.h"
 #include "Scale.h"
 
 #include <QApplication>
@@ -67,14 +68,14 @@ qreal platformGlobalFactor()
 
 void setUpApplication(QApplication& app)
 {
-    QFont::insertSubstitution(QStringLiteral("ＭＳ ゴシック"), QStringLiteral("IPAGothic"));
-    QFont::insertSubstitution(QStringLiteral("ＭＳ Ｐゴシック"), QStringLiteral("IPAPGothic"));
+    QFont::insertSubstitution(GothicFont, IpaGothicFont);
+    QFont::insertSubstitution(ProportionalGothicFont, IpaProportionalGothicFont);
 
     // Controls keep the platform's default font; the characters it lacks
     // come from the Japanese gothic before any other fallback, which might
     // draw kanji in their Chinese forms.
     QFont font = QApplication::font();
-    font.setFamilies({font.family(), QStringLiteral("IPAPGothic")});
+    font.setFamilies({font.family(), IpaProportionalGothicFont});
     QApplication::setFont(font);
 
     QApplication::setStyle(new PlainFocusStyle(QApplication::style()->name()));

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ProgramName.h"
+
 #include <QString>
 
 class QWidget;
@@ -19,7 +21,7 @@ public:
 
     // A failure the program reports and goes on from: the message with OK,
     // under the program's name.
-    void showError(QWidget* parent, const QString& text) { show(parent, text, QStringLiteral("墨乃介"), MessageBoxOk); }
+    void showError(QWidget* parent, const QString& text) { show(parent, text, QString::fromUtf8(ProgramName), MessageBoxOk); }
 };
 
 // The real message box: no icon, buttons with text only, OK the default

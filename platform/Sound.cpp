@@ -1,5 +1,6 @@
 #include "Sound.h"
 
+#include "ProgramName.h"
 #include "SoundPlayer.h"
 
 #include <QCoreApplication>
@@ -99,8 +100,8 @@ void QtSound::start()
                              module_.resolve(SUMINOSUKE_SOUND_PLAYER_ENTRY))
                        : nullptr;
     if (!create) {
-        std::fprintf(stderr, "墨乃介: 音声モジュールを読み込めません。音なしで続けます。 (cannot load the sound module; going on without sound): %s\n",
-                     qPrintable(module_.errorString()));
+        std::fprintf(stderr, "%s音声モジュールを読み込めません。音なしで続けます。 (cannot load the sound module; going on without sound): %s\n",
+                     StderrPrefix, qPrintable(module_.errorString()));
         return;
     }
     // Without an audio server Qt Multimedia says so in words of its own while
@@ -113,7 +114,7 @@ void QtSound::start()
     const bool hasOutput = player->hasOutput();
     qtMessages.setEnabled(QtWarningMsg, warnings);
     if (!hasOutput) {
-        std::fprintf(stderr, "墨乃介: 音声出力が見つかりません。音なしで続けます。 (no audio output found; going on without sound)\n");
+        std::fprintf(stderr, "%s音声出力が見つかりません。音なしで続けます。 (no audio output found; going on without sound)\n", StderrPrefix);
         return;
     }
     player_ = std::move(player);
@@ -125,7 +126,7 @@ void QtSound::report(const QString& fileName, const char* japanese, const char* 
 {
     if (!reported_.insert(fileName).second)
         return;
-    std::fprintf(stderr, "墨乃介: 音声ファイル %s を再生できません（%s）。 (cannot play the sound file %s: %s)\n",
+    std::fprintf(stderr, "%s音声ファイル %s を再生できません（%s）。 (cannot play the sound file %s: %s)\n", StderrPrefix,
                  qPrintable(fileName), japanese, qPrintable(fileName), english);
 }
 

@@ -12,16 +12,27 @@ if [ "$(locale charmap 2>/dev/null)" != UTF-8 ]; then
     export LC_ALL=C.UTF-8
 fi
 
-# install_packages LIST... installs what the package lists name and this
-# machine lacks.
+# install_packages LIST... installs what the package lists of scripts/ name
+# and this machine lacks. A list holds a Debian package a line; `#` starts a
+# comment, on a line of its own or after the package. After the package a
+# line may give `command=NAME`: a NAME on PATH that answers `NAME --version`
+# stands in for the package (an npm that comes with a Node.js from elsewhere,
+# whose package conflicts with Debian's npm).
 install_packages() {
-    local list package missing=()
+    local list package stand_in rest missing=()
     for list in "$@"; do
-        for package in $(grep -v '^#' "$ROOT/scripts/$list" | grep -v '^$'); do
-            if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed'; then
-                missing+=("$package")
+        [ -r "$ROOT/scripts/$list" ] || { echo "install_packages: no package list scripts/$list" >&2; return 1; }
+        while read -r package stand_in rest; do
+            [ -n "$package" ] || continue
+            if [ -n "$rest" ] || { [ -n "$stand_in" ] && [ "${stand_in#command=}" = "$stand_in" ]; }; then
+                echo "install_packages: scripts/$list: the line '$package $stand_in $rest' is not a package with an optional command=NAME" >&2
+                return 1
             fi
-        done
+            dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' && continue
+            stand_in=${stand_in#command=}
+            [ -n "$stand_in" ] && "$stand_in" --version >/dev/null 2>&1 && continue
+            missing+=("$package")
+        done < <(sed 's/#.*//' "$ROOT/scripts/$list")
     done
     [ ${#missing[@]} -eq 0 ] && return 0
     echo "Installing: ${missing[*]}"

@@ -1,6 +1,7 @@
 #include "Form5.h"
 
 #include "FileError.h"
+#include "Fonts.h"
 #include "MessageBox.h"
 #include "Palette.h"
 #include "PictureControl.h"
@@ -57,7 +58,7 @@ Form5::Form5(std::int16_t& speedLevel, std::int16_t& workingLevel, SpeedStorage&
     connect(Image1, &PictureControl::clicked, this, &Form5::Image1_Click);
 
     Label1 = addLabel(QStringLiteral("Label1"), QString(), 1440, 240, 495, 495);
-    QFont levelFont(QStringLiteral("ＭＳ Ｐゴシック"));
+    QFont levelFont(ProportionalGothicFont);
     levelFont.setPointSizeF(19.5);
     Label1->setFont(levelFont);
 

@@ -1,5 +1,6 @@
 #include "TextPage.h"
 
+#include "Fonts.h"
 #include "Palette.h"
 
 #include <QPainter>
@@ -8,7 +9,7 @@ namespace suminosuke {
 
 TextPage::TextPage(const QStringList& lines, QWidget* parent) : QWidget(parent), lines_(lines)
 {
-    QFont textFont(QStringLiteral("ＭＳ ゴシック"));
+    QFont textFont(GothicFont);
     textFont.setPointSize(13);
     setFont(textFont);
 

@@ -70,7 +70,7 @@ std::string_view withoutLeadingZeros(std::string_view digits)
     return first == std::string_view::npos ? std::string_view() : digits.substr(first);
 }
 
-bool isBlank(char c) { return c == ' ' || c == '\t'; }
+bool isSpaceOrTab(char c) { return c == ' ' || c == '\t'; }
 
 // Reads the fields of a stroke file one after the other, each as the type
 // its position calls for, and keeps count of the lines for messages.
@@ -168,7 +168,7 @@ public:
         }
         const std::size_t end = std::min(text_.find_first_of(",\r\n", pos_), text_.size());
         std::string_view value = text_.substr(pos_, end - pos_);
-        while (!value.empty() && isBlank(value.back()))
+        while (!value.empty() && isSpaceOrTab(value.back()))
             value.remove_suffix(1);
         pos_ = end;
         skipSeparator();
@@ -191,7 +191,7 @@ private:
         if (pos_ == text_.size())
             failEnd(field);
         const std::size_t start = pos_;
-        while (pos_ < text_.size() && !isBlank(text_[pos_]) && text_[pos_] != ',' && !atLineEnd())
+        while (pos_ < text_.size() && !isSpaceOrTab(text_[pos_]) && text_[pos_] != ',' && !atLineEnd())
             ++pos_;
         token_ = text_.substr(start, pos_ - start);
         skipSeparator();
@@ -200,7 +200,7 @@ private:
 
     void skipBlanks()
     {
-        while (pos_ < text_.size() && isBlank(text_[pos_]))
+        while (pos_ < text_.size() && isSpaceOrTab(text_[pos_]))
             ++pos_;
     }
 

@@ -1,6 +1,7 @@
 #include "CommandLine.h"
 
 #include "DecimalNumber.h"
+#include "ProgramName.h"
 #include "Scale.h"
 
 #include <cmath>
@@ -13,7 +14,7 @@ constexpr std::string_view ScaleOption = "--scale";
 
 std::string complaintAbout(std::string_view name, std::string_view value)
 {
-    return "suminosuke: " + std::string(name) + " の値「" + std::string(value) +
+    return StderrPrefix + std::string(name) + " の値「" + std::string(value) +
            "」は 1 から 4 までの数ではありません。倍率は自動で決めます。";
 }
 

@@ -14,9 +14,9 @@ std::string Quoted(const std::string& fileName) { return "「" + fileName + "」
 // An offending item is shown in a message with at most this many bytes.
 constexpr std::size_t LongestShownItem = 24;
 
-bool IsBlank(char c) { return c == ' ' || c == '\r' || c == '\n'; }
+bool IsSpaceOrLineEnd(char c) { return c == ' ' || c == '\r' || c == '\n'; }
 
-bool EndsItem(char c) { return IsBlank(c) || c == ','; }
+bool EndsItem(char c) { return IsSpaceOrLineEnd(c) || c == ','; }
 
 } // namespace
 
@@ -27,7 +27,7 @@ std::int16_t ParseSpeedText(std::string_view text, const std::string& fileName)
 
     std::size_t start = 0;
     int line = 1;
-    for (; start < text.size() && IsBlank(text[start]); ++start) {
+    for (; start < text.size() && IsSpaceOrLineEnd(text[start]); ++start) {
         const bool lineEnd = text[start] == '\n' || (text[start] == '\r' && (start + 1 == text.size() || text[start + 1] != '\n'));
         if (lineEnd)
             ++line;
@@ -67,7 +67,7 @@ bool FirstItemScan::complete(std::string_view text)
         const char c = text[scanned_];
         if (inItem_ ? EndsItem(c) : c == ',')
             return true;
-        inItem_ = inItem_ || !IsBlank(c);
+        inItem_ = inItem_ || !IsSpaceOrLineEnd(c);
     }
     return false;
 }

@@ -1,24 +1,42 @@
 #include "BoardMatch.h"
 
-#include "StrokeRenderer.h"
-
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <vector>
 
 namespace suminosuke::test {
 namespace {
 
-constexpr double TwipsPerPixel = 15;
-constexpr double Offset = BoardOffset;
-constexpr double SureInk = 30;        // a dot has a radius of 50 twips
-constexpr double SurePaper = 90;
-constexpr double GuideMargin = 25;
-constexpr double RedMarkMargin = 40;
+// What the board shows, stated here on its own rather than taken from the
+// renderer, so that a fault in the renderer's rules shows as a mismatch:
+// - every record is drawn 100 twips right of and below its coordinates;
+// - a black record (Colour 7) of Shape 0 or 1 is a trail of dots from its
+//   start to its end point;
+// - a black record of Shape 2 is a trail from the next record's end point to
+//   its own end point; its own segment stays undrawn;
+// - a red record (Colour 6) is a thin light-red line, and a record of Shape 4
+//   a red arc or disc around its start point;
+// - three thin grey guide lines: across the middle, down the middle to the
+//   bottom line, and the bottom line.
+constexpr double Offset = 100;
+constexpr float Black = 7, Red = 6;
+constexpr float JoinShape = 2, MarkShape = 4;
 
 struct Segment {
     double x1, y1, x2, y2;
 };
+
+// The middle of the board either way, the bottom line, the board's width.
+constexpr double Middle = 960, Bottom = 1882, Width = 1932;
+constexpr std::array<Segment, 3> Guides{
+    {{0, Middle, Width, Middle}, {Middle, 0, Middle, Bottom}, {0, Bottom, Width, Bottom}}};
+
+constexpr double TwipsPerPixel = 15;
+constexpr double SureInk = 30;        // a dot has a radius of 50 twips
+constexpr double SurePaper = 90;
+constexpr double GuideMargin = 25;
+constexpr double RedMarkMargin = 40;
 
 double distance(const Segment& s, double x, double y)
 {
@@ -47,26 +65,23 @@ struct Expectation {
 Expectation expectationOf(const StrokeTables& tables)
 {
     Expectation e;
-    for (const GuideLine& line : GuideLines)
-        e.others.push_back({line.x1, line.y1, line.x2, line.y2});
+    e.others.assign(Guides.begin(), Guides.end());
     e.otherMargins = {GuideMargin, GuideMargin, GuideMargin};
-    for (int k = 1; k <= MaxStrokeRecords && tables.stroke(k).X1 != EndMark; ++k) {
+    const auto ends = [&](int k) { return k > MaxStrokeRecords || tables.stroke(k).X1 == EndMark; };
+    for (int k = 1; !ends(k); ++k) {
         const StrokeRecord& r = tables.stroke(k);
         const Segment own{r.X1 + Offset, r.Y1 + Offset, r.X2 + Offset, r.Y2 + Offset};
-        if (r.Shape == CircleMarkShape) {
-            const double reach = std::max<double>(r.Radius, 70) + RedMarkMargin;
+        if (r.Shape == MarkShape) {
             e.others.push_back({own.x1, own.y1, own.x1, own.y1});
-            e.otherMargins.push_back(reach);
-        } else if (IsGrownStroke(r)) {
+            e.otherMargins.push_back(std::max<double>(r.Radius, 70) + RedMarkMargin);
+        } else if (r.Colour == Black && (r.Shape == 0 || r.Shape == 1)) {
             e.strokes.push_back(own);
-        } else if (IsConnector(r)) {
-            if (k < MaxStrokeRecords && tables.stroke(k + 1).X1 != EndMark) {
+        } else if (r.Colour == Black && r.Shape == JoinShape) {
+            if (!ends(k + 1)) {
                 const StrokeRecord& next = tables.stroke(k + 1);
                 e.strokes.push_back({next.X2 + Offset, next.Y2 + Offset, own.x2, own.y2});
             }
-            e.others.push_back(own);
-            e.otherMargins.push_back(SurePaper);
-        } else if (r.Colour == RedLineColour) {
+        } else if (r.Colour == Red) {
             e.others.push_back(own);
             e.otherMargins.push_back(RedMarkMargin);
         }
@@ -116,7 +131,7 @@ GuideLineSharpness CheckGuideLines(const QImage& image, int left, int top, const
     const auto rgb = [&](int px, int py) { return image.pixel(left + px, top + py) & 0xFFFFFF; };
     GuideLineSharpness s;
     for (int line = 0; line < 3; ++line) {
-        const Segment& guide = e.others[std::size_t(line)];
+        const Segment& guide = Guides[std::size_t(line)];
         const bool across = guide.y1 == guide.y2;
         const double at = across ? guide.y1 : guide.x1;
         const int centre = int(std::floor((at / TwipsPerPixel + 0.5) * scale));

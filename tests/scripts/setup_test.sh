@@ -1,6 +1,6 @@
 #!/bin/bash
 # The run command without a display, and before anything is built; the test
-# command's X server and runtime folder.
+# command's X server and runtime folder; the package lists.
 #   setup_test.sh SOURCE_DIR
 set -euo pipefail
 
@@ -39,6 +39,42 @@ no display, no build either||--no-build|needs a graphical session
 an empty DISPLAY|DISPLAY=||needs a graphical session
 nothing built yet|WAYLAND_DISPLAY=wayland-0|--no-build|is not built yet
 CASES
+
+# The package lists: comments on lines of their own and after a package, and
+# a working command that stands in for its package. The stand-in dpkg-query
+# knows only "present" as installed; apt-get logs what it was asked for.
+mkdir -p "$scratch/lists/scripts" "$scratch/pkg"
+printf '#!/bin/sh\n[ "$3" = present ] && printf "install ok installed"\n' >"$scratch/pkg/dpkg-query"
+printf '#!/bin/sh\necho "apt-get $*" >>"%s/calls"\n' "$scratch" >"$scratch/pkg/apt-get"
+printf '#!/bin/sh\nexit 0\n' >"$scratch/pkg/works"
+printf '#!/bin/sh\nexit 1\n' >"$scratch/pkg/broken"
+chmod 755 "$scratch/pkg/"*
+cat >"$scratch/lists/scripts/list.txt" <<'LIST'
+# a comment of its own
+present
+missing   # a trailing comment
+   indented#a comment without a space
+
+stood-in command=works
+not-stood-in command=broken # its command fails
+not-on-path command=nowhere
+LIST
+printf 'present two words\n' >"$scratch/lists/scripts/bad.txt"
+install_from() {
+    rm -f "$scratch/calls"
+    (cd "$scratch/lists" && PATH="$scratch/pkg:$PATH" bash -c \
+        'source "$0/scripts/common.sh"; install_packages "$@"' "$source_dir" "$@") \
+        >"$scratch/out" 2>"$scratch/err" && status=0 || status=$?
+}
+install_from list.txt
+[ "$status" -eq 0 ] || fail "install_packages failed on comments: $(cat "$scratch/err")"
+grep -q 'install -y -q --no-install-recommends missing indented not-stood-in not-on-path$' "$scratch/calls" ||
+    fail "install_packages did not ask for exactly the missing packages: $(cat "$scratch/calls" 2>/dev/null)"
+install_from bad.txt
+[ "$status" -ne 0 ] || fail "install_packages took a line of three words"
+grep -q "scripts/bad.txt: the line 'present two words'" "$scratch/err" ||
+    fail "install_packages did not name the bad line: $(cat "$scratch/err")"
+[ ! -e "$scratch/calls" ] || fail "install_packages installed from a bad list: $(cat "$scratch/calls")"
 
 # The test command's X server: one that cannot start says why, and leaves
 # nothing behind.

@@ -1,6 +1,8 @@
 // All 160 kanji selected one after the other on the real drawing board, at
-// speed level 1, the way a child might go through the whole table, and then
-// the quit button with OK, as a child ends the program.
+// speed level 1, the way a child might go through the whole table, twice, and
+// then the quit button with OK, as a child ends the program. The second time
+// through, the program must hold on to no more memory than a little noise:
+// whatever it keeps once per kanji has been kept in the first.
 
 #include "BoardMatch.h"
 #include "Catalogue.h"
@@ -17,7 +19,6 @@
 #include <QTimer>
 
 #include <fstream>
-#include <sstream>
 #include <string>
 
 using namespace suminosuke;
@@ -25,22 +26,31 @@ using namespace suminosuke::testing;
 
 namespace {
 
-// The process's private memory in KiB: its own pages, which PSS would mix
-// with shares of pages that other processes on the machine happen to map.
-long privateKiB()
+// The memory the process has written, in KiB: heap, stacks and written data.
+// The clean pages, read from the libraries and fonts, count as private or
+// shared as other processes on the machine happen to map them, and would
+// make the figure wander.
+long writtenKiB()
 {
     std::ifstream rollup("/proc/self/smaps_rollup");
-    long total = 0;
-    for (std::string line; std::getline(rollup, line);) {
-        if (line.rfind("Private_Clean:", 0) == 0 || line.rfind("Private_Dirty:", 0) == 0) {
-            std::istringstream fields(line.substr(line.find(':') + 1));
-            long kib = 0;
-            fields >> kib;
-            total += kib;
-        }
-    }
-    return total;
+    for (std::string line; std::getline(rollup, line);)
+        if (line.rfind("Private_Dirty:", 0) == 0)
+            return std::stol(line.substr(line.find(':') + 1));
+    return 0;
 }
+
+// What the second pass may add to the written memory: a dozen KiB of
+// allocator slack, well below 2 KiB kept per selection (320 KiB).
+constexpr long SecondPassGrowthKiB = 256;
+
+// AddressSanitizer holds freed blocks back in a quarantine of its own, so
+// there every pass grows by what it allocates and frees; its leak check at
+// the exit looks for lost memory instead.
+#ifdef SUMINOSUKE_SANITIZE
+constexpr bool MemoryHeldBackOnFree = true;
+#else
+constexpr bool MemoryHeldBackOnFree = false;
+#endif
 
 } // namespace
 
@@ -49,7 +59,32 @@ class SoakTest : public QObject {
 
 private slots:
     void everyKanjiInTurnThenQuit();
+
+private:
+    // Clicks every kanji button in turn; each must ask for its voice and show
+    // its kanji on the board.
+    void selectEveryKanji(Form1& form, const RecordingSound& sound, const ScriptedMessageBox& messageBox);
 };
+
+void SoakTest::selectEveryKanji(Form1& form, const RecordingSound& sound, const ScriptedMessageBox& messageBox)
+{
+    for (std::size_t i = 0; i < form.kanjiButtons.size(); ++i) {
+        const KanjiEntry& entry = KanjiCatalogue()[i];
+        form.kanjiButtons[i]->click();
+        if (!messageBox.shown.empty())
+            QFAIL(qPrintable(messageBox.shown.front().text));
+        QCOMPARE(sound.requests.last(), QString::fromStdString(SoundFileName(entry)));
+        const QImage& board = form.Picture1->picture();
+        QVERIFY(board.width() >= test::BoardPixels && board.height() >= test::BoardPixels);
+        const test::BoardMatch match = test::CompareBoard(board, 0, 0, form.state().tables);
+        QVERIFY2(match.matches(), qPrintable(QStringLiteral("%1: ink %2 px, %3% dark; paper %4 px, %5% light")
+                                                 .arg(QString::fromUtf8(entry.kanji))
+                                                 .arg(match.ink)
+                                                 .arg(match.inkShare())
+                                                 .arg(match.paper)
+                                                 .arg(match.paperShare())));
+    }
+}
 
 void SoakTest::everyKanjiInTurnThenQuit()
 {
@@ -76,28 +111,21 @@ void SoakTest::everyKanjiInTurnThenQuit()
         Form1 form(services);
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
-        long afterFirst = 0;
-        for (std::size_t i = 0; i < form.kanjiButtons.size(); ++i) {
-            const KanjiEntry& entry = KanjiCatalogue()[i];
-            form.kanjiButtons[i]->click();
-            if (!messageBox.shown.empty())
-                QFAIL(qPrintable(messageBox.shown.front().text));
-            QCOMPARE(sound.requests.last(), QString::fromStdString(SoundFileName(entry)));
-            const QImage& board = form.Picture1->picture();
-            QVERIFY(board.width() >= test::BoardPixels && board.height() >= test::BoardPixels);
-            const test::BoardMatch match = test::CompareBoard(board, 0, 0, form.state().tables);
-            QVERIFY2(match.matches(), qPrintable(QStringLiteral("%1: ink %2 px, %3% dark; paper %4 px, %5% light")
-                                                     .arg(QString::fromUtf8(entry.kanji))
-                                                     .arg(match.ink)
-                                                     .arg(match.inkShare())
-                                                     .arg(match.paper)
-                                                     .arg(match.paperShare())));
-            if (i == 0)
-                afterFirst = privateKiB();
-        }
+        selectEveryKanji(form, sound, messageBox);
+        if (QTest::currentTestFailed())
+            return;
+        const long afterFirst = writtenKiB();
+        selectEveryKanji(form, sound, messageBox);
+        if (QTest::currentTestFailed())
+            return;
+        const long growth = writtenKiB() - afterFirst;
         QCOMPARE(form.state().speedLevel, std::int16_t(1));
-        qInfo("private memory: %ld KiB after the first kanji, %ld KiB after all %zu (growth %ld KiB)", afterFirst,
-              privateKiB(), form.kanjiButtons.size(), privateKiB() - afterFirst);
+        qInfo("written memory: %ld KiB after the first pass over all %zu kanji, %ld KiB more after the second",
+              afterFirst, form.kanjiButtons.size(), growth);
+        QVERIFY2(MemoryHeldBackOnFree || growth <= SecondPassGrowthKiB,
+                 qPrintable(QStringLiteral("the second pass kept %1 KiB more, over %2 KiB")
+                                .arg(growth)
+                                .arg(SecondPassGrowthKiB)));
 
         messageBox.answers = {AnswerOk};
         QTimer::singleShot(0, form.Command1, &QPushButton::click);

@@ -58,10 +58,10 @@ public:
 
     std::int64_t number()
     {
-        while (pos_ < text_.size() && (isBlank(text_[pos_]) || isLineEnd(text_[pos_])))
+        while (pos_ < text_.size() && (isSpaceOrTab(text_[pos_]) || isLineEnd(text_[pos_])))
             ++pos_;
         const std::size_t start = pos_;
-        while (pos_ < text_.size() && !isBlank(text_[pos_]) && !isLineEnd(text_[pos_]) && text_[pos_] != ',')
+        while (pos_ < text_.size() && !isSpaceOrTab(text_[pos_]) && !isLineEnd(text_[pos_]) && text_[pos_] != ',')
             ++pos_;
         if (start == pos_)
             fail("the file ends where a number is expected");
@@ -99,18 +99,18 @@ public:
 
     bool atEnd()
     {
-        while (pos_ < text_.size() && (isBlank(text_[pos_]) || isLineEnd(text_[pos_])))
+        while (pos_ < text_.size() && (isSpaceOrTab(text_[pos_]) || isLineEnd(text_[pos_])))
             ++pos_;
         return pos_ == text_.size();
     }
 
 private:
-    static bool isBlank(char c) { return c == ' ' || c == '\t'; }
+    static bool isSpaceOrTab(char c) { return c == ' ' || c == '\t'; }
     static bool isLineEnd(char c) { return c == '\r' || c == '\n'; }
 
     void skipBlanks()
     {
-        while (pos_ < text_.size() && isBlank(text_[pos_]))
+        while (pos_ < text_.size() && isSpaceOrTab(text_[pos_]))
             ++pos_;
     }
 
