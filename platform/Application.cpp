@@ -1,6 +1,6 @@
 #include "Application.h"
 
-#include "Scale.h"
+#include "ScreenProbe.h"
 
 #include <QApplication>
 #include <QFont>
@@ -11,10 +11,9 @@
 #include <QScreen>
 #include <QStyleOption>
 #include <QTranslator>
-#include <QWidget>
-#include <QtGui/private/qhighdpiscaling_p.h>
+#include <QMenuBar>
 
-#include <algorithm>
+#include <cstdio>
 
 namespace suminosuke {
 
@@ -54,9 +53,12 @@ public:
     }
 };
 
+// A menu bar's height before the application exists, for the first guess.
+constexpr double TypicalMenuBarHeight = 20;
+
 // The factor Qt applies to every screen before the program's own: the one
 // of QT_SCALE_FACTOR, read as Qt reads it.
-qreal platformGlobalFactor()
+double platformGlobalFactor()
 {
     bool ok = false;
     const qreal factor = qEnvironmentVariable("QT_SCALE_FACTOR").toDouble(&ok);
@@ -87,31 +89,88 @@ void setUpApplication(QApplication& app)
         app.installTranslator(translator);
 }
 
-void setProgramScale(double factor)
+namespace {
+
+constexpr char ScaleProperty[] = "suminosukeScale";
+
+} // namespace
+
+double programScale()
 {
-    // Qt's global factor multiplies the desktop's own per-screen factor, so
-    // the program's factor goes into it beside QT_SCALE_FACTOR's.
-    QHighDpiScaling::setGlobalFactor(platformGlobalFactor() * factor);
+    bool ok = false;
+    const double factor = qApp ? qApp->property(ScaleProperty).toDouble(&ok) : 0;
+    return ok && factor > 0 ? factor : MinScale;
 }
 
-double chooseProgramScale(const QWidget& mainWindow, std::optional<double> requested)
+void setProgramScaleProperty(QApplication& app, double factor) { app.setProperty(ScaleProperty, factor); }
+
+Extent designSizeOf(const WindowDesign& design)
 {
-    double factor = MinScale;
-    if (requested) {
-        factor = *requested;
-    } else {
-        // Measured in the platform's logical pixels, without a factor of our own.
-        setProgramScale(1);
-        const QScreen* screen = QGuiApplication::primaryScreen();
-        if (screen) {
-            const QRect available = screen->availableGeometry();
-            factor = automaticScale({double(mainWindow.width()), double(mainWindow.height())},
-                                    FrameAllowance().extent(),
-                                    {double(available.width()), double(available.height())});
+    Extent size = design.clientArea;
+    if (!design.menuTitles.isEmpty()) {
+        QMenuBar bar;
+        for (const QString& title : design.menuTitles)
+            bar.addAction(title);
+        size.height += bar.sizeHint().height();
+    }
+    return size;
+}
+
+double settledScale(std::optional<double> requested, Extent designSize, double current)
+{
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return requested.value_or(MinScale);
+    // The available area at factor 1, in the platform's logical pixels.
+    const QRect area = screen->availableGeometry();
+    const Extent available{area.width() * current, area.height() * current};
+    const Extent frame = FrameAllowance().extent();
+    return requested ? fittingScale(*requested, designSize, frame, available)
+                     : automaticScale(designSize, frame, available);
+}
+
+ScaledApplication::ScaledApplication(int argc, char* argv[], std::optional<double> requested,
+                                     const WindowDesign& design)
+    : arguments_(argv, argv + argc), platformFactor_(platformGlobalFactor())
+{
+    double guess = requested.value_or(MinScale);
+    if (!requested) {
+        if (const auto available = probeAvailableArea()) {
+            const Extent window{design.clientArea.width,
+                                design.clientArea.height + (design.menuTitles.isEmpty() ? 0 : TypicalMenuBarHeight)};
+            guess = automaticScale(window, FrameAllowance().extent(),
+                                   {available->width / platformFactor_, available->height / platformFactor_});
         }
     }
-    setProgramScale(factor);
-    return factor;
+    make(guess);
+    const double settled = settledScale(requested, designSizeOf(design), guess);
+    if (settled != guess) {
+        app_.reset();
+        make(settled);
+    }
+    if (requested && factor_ < *requested)
+        std::fprintf(stderr,
+                     "suminosuke: 倍率 %g では窓が画面に収まらないので、%g にします。 / "
+                     "The window does not fit the screen at factor %g; using %g.\n",
+                     *requested, factor_, *requested, factor_);
+}
+
+ScaledApplication::~ScaledApplication() = default;
+
+void ScaledApplication::make(double factor)
+{
+    factor_ = factor;
+    qputenv("QT_SCALE_FACTOR", QByteArray::number(platformFactor_ * factor, 'g', 12));
+    // Qt takes its own options out of the arguments it is given: each
+    // application gets a fresh copy of the program's.
+    argv_.clear();
+    for (std::string& argument : arguments_)
+        argv_.push_back(argument.data());
+    argv_.push_back(nullptr);
+    argc_ = int(arguments_.size());
+    app_ = std::make_unique<QApplication>(argc_, argv_.data());
+    setProgramScaleProperty(*app_, factor);
+    setUpApplication(*app_);
 }
 
 } // namespace suminosuke
