@@ -2,8 +2,10 @@
 
 #include "ScreenProbe.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QFont>
+#include <QKeyEvent>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QPainter>
@@ -53,6 +55,32 @@ public:
     }
 };
 
+// Enter and the keypad's Enter press the focused button, as Space does, in
+// every window: the program's windows are main windows, whose buttons Qt
+// presses with Enter only inside dialogs.
+class EnterPressesFocusedButton : public QObject {
+public:
+    using QObject::QObject;
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::KeyPress)
+            return false;
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if ((key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter) ||
+            (key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
+            return false;
+        // Key presses go to the focused widget.
+        auto* button = qobject_cast<QAbstractButton*>(watched);
+        if (!button || !button->isEnabled())
+            return false;
+        // Held down, the key presses once, as Space does.
+        if (!key->isAutoRepeat())
+            button->click();
+        return true;
+    }
+};
+
 // A menu bar's height before the application exists, for the first guess.
 constexpr double TypicalMenuBarHeight = 20;
 
@@ -80,6 +108,7 @@ void setUpApplication(QApplication& app)
     QApplication::setFont(font);
 
     QApplication::setStyle(new PlainFocusStyle(QApplication::style()->name()));
+    app.installEventFilter(new EnterPressesFocusedButton(&app));
 
     // The program speaks Japanese whatever the desktop's locale.
     QLocale::setDefault(QLocale(QLocale::Japanese, QLocale::Japan));

@@ -14,8 +14,8 @@ class QApplication;
 namespace suminosuke {
 
 // Program-wide Qt set-up: Japanese fonts for the design font names, Qt's own
-// Japanese translations for the standard buttons, and a style that shows the
-// keyboard focus on buttons plainly.
+// Japanese translations for the standard buttons, a style that shows the
+// keyboard focus on buttons plainly, and Enter pressing the focused button.
 void setUpApplication(QApplication& app);
 
 // A window whose size at factor 1 decides the program's factor: its client
