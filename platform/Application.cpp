@@ -163,8 +163,10 @@ ScaledApplication::ScaledApplication(int argc, char* argv[], std::optional<doubl
     : arguments_(argv, argv + argc), platformFactor_(platformGlobalFactor())
 {
     double guess = requested.value_or(MinScale);
+    std::optional<ScreenProbe> probe;
     if (!requested) {
-        if (const auto available = probeAvailableArea()) {
+        probe.emplace();
+        if (const auto available = probe->availableArea()) {
             const Extent window{design.clientArea.width,
                                 design.clientArea.height + (design.menuTitles.isEmpty() ? 0 : TypicalMenuBarHeight)};
             guess = automaticScale(window, FrameAllowance().extent(),
@@ -174,6 +176,10 @@ ScaledApplication::ScaledApplication(int argc, char* argv[], std::optional<doubl
     make(guess);
     const double settled = settledScale(requested, designSizeOf(design), guess);
     if (settled != guess) {
+        // Connected while the first application goes, so that an X server
+        // with no other client does not reset itself under the second.
+        if (!probe)
+            probe.emplace();
         app_.reset();
         make(settled);
     }

@@ -115,29 +115,41 @@ bool runsOnX()
 
 } // namespace
 
-std::optional<Extent> probeAvailableArea()
+ScreenProbe::ScreenProbe()
 {
     if (!runsOnX())
+        return;
+    connection_ = xcb_connect(nullptr, &screenNumber_);
+    if (xcb_connection_has_error(connection_)) {
+        xcb_disconnect(connection_);
+        connection_ = nullptr;
+    }
+}
+
+ScreenProbe::~ScreenProbe()
+{
+    if (connection_)
+        xcb_disconnect(connection_);
+}
+
+std::optional<Extent> ScreenProbe::availableArea() const
+{
+    if (!connection_)
         return std::nullopt;
-    int screenNumber = 0;
-    const std::unique_ptr<xcb_connection_t, decltype(&xcb_disconnect)> connection(
-        xcb_connect(nullptr, &screenNumber), &xcb_disconnect);
-    if (xcb_connection_has_error(connection.get()))
-        return std::nullopt;
-    xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(connection.get()));
-    for (int i = 0; i < screenNumber && screens.rem > 0; ++i)
+    xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(connection_));
+    for (int i = 0; i < screenNumber_ && screens.rem > 0; ++i)
         xcb_screen_next(&screens);
     if (screens.rem == 0)
         return std::nullopt;
     const xcb_screen_t& screen = *screens.data;
 
-    Rect available = primaryGeometry(connection.get(), screen);
-    if (const auto work = workArea(connection.get(), screen)) {
+    Rect available = primaryGeometry(connection_, screen);
+    if (const auto work = workArea(connection_, screen)) {
         const Rect inside = intersected(available, *work);
         if (inside.width > 0 && inside.height > 0)
             available = inside;
     }
-    const double factor = desktopFactor(connection.get(), screen);
+    const double factor = desktopFactor(connection_, screen);
     return Extent{available.width / factor, available.height / factor};
 }
 
