@@ -84,6 +84,9 @@ public:
 // A menu bar's height before the application exists, for the first guess.
 constexpr double TypicalMenuBarHeight = 20;
 
+// Where the application keeps the program's factor.
+constexpr char ScaleProperty[] = "suminosukeScale";
+
 // The factor Qt applies to every screen before the program's own: the one
 // of QT_SCALE_FACTOR, read as Qt reads it.
 double platformGlobalFactor()
@@ -117,12 +120,6 @@ void setUpApplication(QApplication& app)
                          QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         app.installTranslator(translator);
 }
-
-namespace {
-
-constexpr char ScaleProperty[] = "suminosukeScale";
-
-} // namespace
 
 double programScale()
 {
