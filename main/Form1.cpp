@@ -98,11 +98,12 @@ void Form1::createControls()
 
 void Form1::createMenu()
 {
-    speed = menuBar()->addAction(QStringLiteral("スピード変更(&S)"));
+    const QStringList titles = MainWindowMenuTitles();
+    speed = menuBar()->addAction(titles[0]);
     speed->setObjectName(QStringLiteral("speed"));
     connect(speed, &QAction::triggered, this, &Form1::speed_Click);
 
-    help1 = menuBar()->addMenu(QStringLiteral("注  意(&H)"));
+    help1 = menuBar()->addMenu(titles[1]);
     help1->setObjectName(QStringLiteral("help1"));
     help = help1->addAction(QStringLiteral("注  意(&H)"));
     help->setObjectName(QStringLiteral("help"));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "FixedWindow.h"
+#include "MainWindowDesign.h"
 #include "ProgramState.h"
 #include "SpeedFile.h"
 #include "StrokeFile.h"
@@ -35,8 +36,8 @@ class Form1 : public FixedWindow {
     Q_OBJECT
 public:
     // The client area's size, in twips.
-    static constexpr int ClientWidth = 8985;
-    static constexpr int ClientHeight = 5250;
+    static constexpr int ClientWidth = MainWindowClientWidth;
+    static constexpr int ClientHeight = MainWindowClientHeight;
 
     explicit Form1(Services& services);
     ~Form1() override;

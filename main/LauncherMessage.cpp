@@ -1,12 +1,10 @@
 #include "LauncherMessage.h"
 
 #include "Application.h"
-#include "FixedWindow.h"
-#include "Form1.h"
+#include "MainWindowDesign.h"
 #include "MessageBox.h"
 #include "ProgramName.h"
 
-#include <QApplication>
 #include <QString>
 
 #include <cstring>
@@ -21,13 +19,8 @@ std::optional<int> RunLauncherMessage(int argc, char* argv[])
     if (!error && std::strcmp(argv[1], "--launcher-notice") != 0)
         return std::nullopt;
     const QString text = QString::fromLocal8Bit(argv[2]);
-    QApplication app(argc, argv);
-    setUpApplication(app);
-    {
-        // The factor the main window comes up at (its client area decides).
-        FixedWindow mainWindowSize(QString(), Form1::ClientWidth, Form1::ClientHeight);
-        chooseProgramScale(mainWindowSize, std::nullopt);
-    }
+    // At the factor the main window comes up at.
+    const ScaledApplication scaled(argc, argv, std::nullopt, MainWindowDesign());
     QtMessageBox().show(nullptr, text, QString::fromUtf8(ProgramName), MessageBoxOk);
     return error ? 1 : 0;
 }

@@ -2,6 +2,7 @@
 #include "CommandLine.h"
 #include "Form1.h"
 #include "LauncherMessage.h"
+#include "MainWindowDesign.h"
 #include "ProgramServices.h"
 
 #include <QApplication>
@@ -23,16 +24,13 @@ int main(int argc, char* argv[])
     for (const std::string& complaint : commandLine.complaints)
         std::fprintf(stderr, "%s\n", complaint.c_str());
 
-    QApplication app(argc, argv);
-    suminosuke::setUpApplication(app);
+    const suminosuke::ScaledApplication scaled(argc, argv, commandLine.scale, suminosuke::MainWindowDesign());
+    for (const std::string& complaint : suminosuke::complaintsAboutUnknown(scaled.argc(), scaled.argv()))
+        std::fprintf(stderr, "%s\n", complaint.c_str());
 
     suminosuke::ProgramServices real(QCoreApplication::applicationDirPath() + u'/' + suminosuke::QtSound::moduleFileName());
 
     suminosuke::Form1 form1(real.services);
-    // The factor is set while the window is made but not yet shown, so it
-    // comes up at its final size.
-    suminosuke::chooseProgramScale(form1, commandLine.scale);
-    form1.placeOnScreen();
     form1.show();
-    return app.exec();
+    return scaled.app().exec();
 }

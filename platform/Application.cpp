@@ -1,10 +1,13 @@
 #include "Application.h"
 
 #include "Fonts.h"
-#include "Scale.h"
+#include "ProgramName.h"
+#include "ScreenProbe.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QFont>
+#include <QKeyEvent>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QPainter>
@@ -12,10 +15,9 @@
 #include <QScreen>
 #include <QStyleOption>
 #include <QTranslator>
-#include <QWidget>
-#include <QtGui/private/qhighdpiscaling_p.h>
+#include <QMenuBar>
 
-#include <algorithm>
+#include <cstdio>
 
 namespace suminosuke {
 
@@ -55,9 +57,41 @@ public:
     }
 };
 
+// Enter and the keypad's Enter press the focused button, as Space does, in
+// every window: the program's windows are main windows, whose buttons Qt
+// presses with Enter only inside dialogs.
+class EnterPressesFocusedButton : public QObject {
+public:
+    using QObject::QObject;
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::KeyPress)
+            return false;
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if ((key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter) ||
+            (key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
+            return false;
+        // Key presses go to the focused widget.
+        auto* button = qobject_cast<QAbstractButton*>(watched);
+        if (!button || !button->isEnabled())
+            return false;
+        // Held down, the key presses once, as Space does.
+        if (!key->isAutoRepeat())
+            button->click();
+        return true;
+    }
+};
+
+// A menu bar's height before the application exists, for the first guess.
+constexpr double TypicalMenuBarHeight = 20;
+
+// Where the application keeps the program's factor.
+constexpr char ScaleProperty[] = "suminosukeScale";
+
 // The factor Qt applies to every screen before the program's own: the one
 // of QT_SCALE_FACTOR, read as Qt reads it.
-qreal platformGlobalFactor()
+double platformGlobalFactor()
 {
     bool ok = false;
     const qreal factor = qEnvironmentVariable("QT_SCALE_FACTOR").toDouble(&ok);
@@ -79,6 +113,7 @@ void setUpApplication(QApplication& app)
     QApplication::setFont(font);
 
     QApplication::setStyle(new PlainFocusStyle(QApplication::style()->name()));
+    app.installEventFilter(new EnterPressesFocusedButton(&app));
 
     // The program speaks Japanese whatever the desktop's locale.
     QLocale::setDefault(QLocale(QLocale::Japanese, QLocale::Japan));
@@ -88,31 +123,88 @@ void setUpApplication(QApplication& app)
         app.installTranslator(translator);
 }
 
-void setProgramScale(double factor)
+double programScale()
 {
-    // Qt's global factor multiplies the desktop's own per-screen factor, so
-    // the program's factor goes into it beside QT_SCALE_FACTOR's.
-    QHighDpiScaling::setGlobalFactor(platformGlobalFactor() * factor);
+    bool ok = false;
+    const double factor = qApp ? qApp->property(ScaleProperty).toDouble(&ok) : 0;
+    return ok && factor > 0 ? factor : MinScale;
 }
 
-double chooseProgramScale(const QWidget& mainWindow, std::optional<double> requested)
+void setProgramScaleProperty(QApplication& app, double factor) { app.setProperty(ScaleProperty, factor); }
+
+Extent designSizeOf(const WindowDesign& design)
 {
-    double factor = MinScale;
-    if (requested) {
-        factor = *requested;
-    } else {
-        // Measured in the platform's logical pixels, without a factor of our own.
-        setProgramScale(1);
-        const QScreen* screen = QGuiApplication::primaryScreen();
-        if (screen) {
-            const QRect available = screen->availableGeometry();
-            factor = automaticScale({double(mainWindow.width()), double(mainWindow.height())},
-                                    FrameAllowance().extent(),
-                                    {double(available.width()), double(available.height())});
+    Extent size = design.clientArea;
+    if (!design.menuTitles.isEmpty()) {
+        QMenuBar bar;
+        for (const QString& title : design.menuTitles)
+            bar.addAction(title);
+        size.height += bar.sizeHint().height();
+    }
+    return size;
+}
+
+double settledScale(std::optional<double> requested, Extent designSize, double current)
+{
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return requested.value_or(MinScale);
+    // The available area at factor 1, in the platform's logical pixels.
+    const QRect area = screen->availableGeometry();
+    const Extent available{area.width() * current, area.height() * current};
+    const Extent frame = FrameAllowance().extent();
+    return requested ? fittingScale(*requested, designSize, frame, available)
+                     : automaticScale(designSize, frame, available);
+}
+
+ScaledApplication::ScaledApplication(int argc, char* argv[], std::optional<double> requested,
+                                     const WindowDesign& design)
+    : arguments_(argv, argv + argc), platformFactor_(platformGlobalFactor())
+{
+    double guess = requested.value_or(MinScale);
+    std::optional<ScreenProbe> probe;
+    if (!requested) {
+        probe.emplace();
+        if (const auto available = probe->availableArea()) {
+            const Extent window{design.clientArea.width,
+                                design.clientArea.height + (design.menuTitles.isEmpty() ? 0 : TypicalMenuBarHeight)};
+            guess = automaticScale(window, FrameAllowance().extent(),
+                                   {available->width / platformFactor_, available->height / platformFactor_});
         }
     }
-    setProgramScale(factor);
-    return factor;
+    make(guess);
+    const double settled = settledScale(requested, designSizeOf(design), guess);
+    if (settled != guess) {
+        // Connected while the first application goes, so that an X server
+        // with no other client does not reset itself under the second.
+        if (!probe)
+            probe.emplace();
+        app_.reset();
+        make(settled);
+    }
+    if (requested && factor_ < *requested)
+        std::fprintf(stderr,
+                     "%s倍率 %g では窓が画面に収まらないので、%g にします。 / "
+                     "The window does not fit the screen at factor %g; using %g.\n",
+                     StderrPrefix, *requested, factor_, *requested, factor_);
+}
+
+ScaledApplication::~ScaledApplication() = default;
+
+void ScaledApplication::make(double factor)
+{
+    factor_ = factor;
+    qputenv("QT_SCALE_FACTOR", QByteArray::number(platformFactor_ * factor, 'g', 12));
+    // Qt takes its own options out of the arguments it is given: each
+    // application gets a fresh copy of the program's.
+    argv_.clear();
+    for (std::string& argument : arguments_)
+        argv_.push_back(argument.data());
+    argv_.push_back(nullptr);
+    argc_ = int(arguments_.size());
+    app_ = std::make_unique<QApplication>(argc_, argv_.data());
+    setProgramScaleProperty(*app_, factor);
+    setUpApplication(*app_);
 }
 
 } // namespace suminosuke

@@ -1,27 +1,77 @@
 #pragma once
 
+#include "Scale.h"
+
+#include <QStringList>
+
+#include <memory>
 #include <optional>
+#include <string>
+#include <vector>
 
 class QApplication;
-class QWidget;
 
 namespace suminosuke {
 
 // Program-wide Qt set-up: Japanese fonts for the design font names, Qt's own
-// Japanese translations for the standard buttons, and a style that shows the
-// keyboard focus on buttons plainly.
+// Japanese translations for the standard buttons, a style that shows the
+// keyboard focus on buttons plainly, and Enter pressing the focused button.
 void setUpApplication(QApplication& app);
 
-// Shows every window at `factor` times its layout, on top of whatever the
-// platform already scales (QT_SCALE_FACTOR, the desktop's own setting). Uses
-// Qt's own scaling, so text, controls and the drawing board are drawn at the
-// screen's full resolution. Call while no window is shown.
-void setProgramScale(double factor);
+// A window whose size at factor 1 decides the program's factor: its client
+// area in pixels, under a menu bar with the given titles, if any.
+struct WindowDesign {
+    Extent clientArea;
+    QStringList menuTitles;
+};
 
-// Sets the program's factor before the first window is shown: `requested`,
-// or else the automatic factor at which `mainWindow` (made but not yet shown,
-// so its size is its layout at factor 1) with its frame fits the primary
-// screen. Returns the factor.
-double chooseProgramScale(const QWidget& mainWindow, std::optional<double> requested);
+// The window's size at factor 1 in the running application: the client area
+// plus the menu bar as the application's fonts make it.
+Extent designSizeOf(const WindowDesign& design);
+
+// The factor the program runs at on the primary screen, judged in the
+// running application whose factor is `current`: `requested` where the
+// window of `designSize` with its frame fits the screen's available area at
+// it, lowered to fit where not; without a request, the automatic factor.
+double settledScale(std::optional<double> requested, Extent designSize, double current);
+
+// The program's own factor, on top of the desktop's: what ScaledApplication
+// settled on (1 in an application it did not make).
+double programScale();
+void setProgramScaleProperty(QApplication& app, double factor);
+
+// The program's QApplication, made at the program's factor. Qt takes its
+// global factor from QT_SCALE_FACTOR when the application is made, so the
+// factor is settled first: an asked-for factor as it is, the automatic one
+// from the screen's area read from the X server (a millisecond, where a
+// first application would take a hundred). Once the application runs, the
+// factor is judged again against the real screen and window; where it comes
+// out different (an asked-for factor too large for the screen, a desktop
+// whose own factor the X server did not tell), the application is made once
+// more at the settled factor. The desktop's own factor and QT_SCALE_FACTOR's
+// multiply the program's, as Qt multiplies its own factors.
+class ScaledApplication {
+public:
+    ScaledApplication(int argc, char* argv[], std::optional<double> requested, const WindowDesign& design);
+    ~ScaledApplication();
+    ScaledApplication(const ScaledApplication&) = delete;
+    ScaledApplication& operator=(const ScaledApplication&) = delete;
+
+    QApplication& app() const { return *app_; }
+    double factor() const { return factor_; }
+    // The arguments that Qt left once it took its own options out.
+    int argc() const { return argc_; }
+    const char* const* argv() const { return argv_.data(); }
+
+private:
+    void make(double factor);
+
+    std::vector<std::string> arguments_;
+    std::vector<char*> argv_;
+    int argc_ = 0;
+    double platformFactor_;
+    double factor_ = MinScale;
+    std::unique_ptr<QApplication> app_;
+};
 
 } // namespace suminosuke

@@ -1,5 +1,6 @@
 #include "FixedWindow.h"
 
+#include "Application.h"
 #include "Scale.h"
 #include "Twips.h"
 
@@ -8,6 +9,8 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QPushButton>
+
+#include <cmath>
 
 namespace suminosuke {
 
@@ -33,8 +36,13 @@ void FixedWindow::placeOnScreen()
     // Qt multiplies the design place by the scale factor; where that puts the
     // window, frame and all, partly off the screen, it moves onto it.
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        // The frame does not grow with the program's factor: in the window's
+        // pixels it is that much smaller.
         const FrameAllowance frame;
-        const QRect framed = area.adjusted(-frame.left, -frame.top, frame.right, frame.bottom);
+        const double scale = programScale();
+        const auto shrunk = [scale](int pixels) { return int(std::ceil(pixels / scale)); };
+        const QRect framed =
+            area.adjusted(-shrunk(frame.left), -shrunk(frame.top), shrunk(frame.right), shrunk(frame.bottom));
         const QRect available = screen->availableGeometry();
         area.translate(shiftInto(framed.left(), framed.width(), available.left(), available.width()),
                        shiftInto(framed.top(), framed.height(), available.top(), available.height()));

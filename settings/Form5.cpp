@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 
@@ -77,6 +78,8 @@ Form5::Form5(std::int16_t& speedLevel, std::int16_t& workingLevel, SpeedStorage&
     connect(Command2, &QPushButton::clicked, this, &Form5::Command2_Click);
 
     QWidget::setTabOrder(Command1, Command2);
+    Command1->installEventFilter(this);
+    Command2->installEventFilter(this);
     Command1->setFocus();
     placeClientArea(1095, 1620);
 }
@@ -122,6 +125,43 @@ void Form5::Image2_Click()
 {
     rules_.raise();
     showWorkingLevel();
+}
+
+// The keyboard steps the level as the triangles do: Left and minus as the
+// left one, Right and plus as the right one; Esc cancels. The buttons would
+// take the arrows to move the focus, so their keys are seen first.
+bool Form5::stepByKey(const QKeyEvent& event)
+{
+    if (event.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+        return false;
+    switch (event.key()) {
+    case Qt::Key_Left:
+    case Qt::Key_Minus:
+        Image1_Click();
+        return true;
+    case Qt::Key_Right:
+    case Qt::Key_Plus:
+        Image2_Click();
+        return true;
+    case Qt::Key_Escape:
+        Command2_Click();
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool Form5::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress && stepByKey(*static_cast<QKeyEvent*>(event)))
+        return true;
+    return FixedWindow::eventFilter(watched, event);
+}
+
+void Form5::keyPressEvent(QKeyEvent* event)
+{
+    if (!stepByKey(*event))
+        FixedWindow::keyPressEvent(event);
 }
 
 void Form5::Command1_Click()

@@ -38,10 +38,16 @@ public:
     QPushButton* Command1 = nullptr; // save
     QPushButton* Command2 = nullptr; // cancel
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
 private:
     Form5(std::int16_t& speedLevel, std::int16_t& workingLevel, SpeedStorage& storage, MessageBoxService& messageBox);
 
     void showWorkingLevel();
+    // The keys that step the level or cancel; false for any other key.
+    bool stepByKey(const QKeyEvent& event);
 
     void Image1_Click();
     void Image2_Click();

@@ -3,6 +3,7 @@
 #include "TextPage.h"
 #include "Twips.h"
 
+#include <QKeyEvent>
 #include <QPushButton>
 
 namespace suminosuke {
@@ -29,6 +30,14 @@ void InformationWindow::showInFront()
     show();
     raise();
     activateWindow();
+}
+
+void InformationWindow::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape)
+        close();
+    else
+        FixedWindow::keyPressEvent(event);
 }
 
 void InformationWindow::Command1_Click() { close(); }

@@ -34,6 +34,9 @@ protected:
     // Shows the window, or brings it forward when it is open already.
     void showInFront();
 
+    // Esc closes the window, as its button does.
+    void keyPressEvent(QKeyEvent* event) override;
+
 private:
     void Command1_Click();
 };

@@ -7,6 +7,7 @@
 
 #include "AnimateStrokes.h"
 #include "Application.h"
+#include "MainWindowDesign.h"
 #include "Catalogue.h"
 #include "Clock.h"
 #include "Form1.h"
@@ -121,20 +122,18 @@ void measure(Form1& form)
 int main(int argc, char* argv[])
 {
     const bool full = argc > 1 && std::string(argv[1]) == "full";
-    QApplication app(argc, argv);
-    setUpApplication(app);
+    const ScaledApplication scaled(argc, argv, std::nullopt, MainWindowDesign());
 
     ProgramServices real(QStringLiteral(SUMINOSUKE_SOUND_MODULE));
 
     Form1 form1(real.services);
     // At the automatic factor, as the program starts without options.
-    std::printf("scale-factor %g\n", chooseProgramScale(form1, std::nullopt));
-    form1.placeOnScreen();
+    std::printf("scale-factor %g\n", scaled.factor());
     bench::FirstPaint firstPaint(form1, [&] {
         if (full)
             measure(form1);
         QCoreApplication::quit();
     });
     form1.show();
-    return app.exec();
+    return scaled.app().exec();
 }

@@ -4,6 +4,7 @@
 #include "ProgramName.h"
 #include "Scale.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace suminosuke {
@@ -14,8 +15,15 @@ constexpr std::string_view ScaleOption = "--scale";
 
 std::string complaintAbout(std::string_view name, std::string_view value)
 {
-    return StderrPrefix + std::string(name) + " の値「" + std::string(value) +
-           "」は 1 から 4 までの数ではありません。倍率は自動で決めます。";
+    const std::string said(value);
+    return StderrPrefix + std::string(name) + " の値「" + said +
+           "」は 1 から 8 までの数ではありません。倍率は自動で決めます。 / The value \"" + said + "\" of " +
+           std::string(name) + " is not a number from 1 to 8; the factor is chosen automatically.";
+}
+
+bool isScaleOption(std::string_view argument)
+{
+    return argument == ScaleOption || argument.substr(0, ScaleOption.size() + 1) == "--scale=";
 }
 
 } // namespace
@@ -40,10 +48,8 @@ CommandLine readCommandLine(int argc, const char* const argv[], const char* scal
         const std::string_view argument = argv[i];
         if (argument == "--help" || argument == "-h")
             line.help = true;
-        else if (argument == ScaleOption)
-            option = std::string_view();
-        else if (argument.substr(0, ScaleOption.size() + 1) == "--scale=")
-            option = argument.substr(ScaleOption.size() + 1);
+        else if (isScaleOption(argument))
+            option = argument.substr(std::min(argument.size(), ScaleOption.size() + 1));
     }
     if (option) {
         line.scale = parseScale(*option);
@@ -57,6 +63,20 @@ CommandLine readCommandLine(int argc, const char* const argv[], const char* scal
     return line;
 }
 
+std::vector<std::string> complaintsAboutUnknown(int argc, const char* const argv[])
+{
+    std::vector<std::string> complaints;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view argument = argv[i];
+        if (argument == "--help" || argument == "-h" || isScaleOption(argument))
+            continue;
+        const std::string said(argument);
+        complaints.push_back(StderrPrefix + ("「" + said) + "」は知らないオプションなので、使わずに続けます。 / Unknown option \"" +
+                             said + "\", ignored.");
+    }
+    return complaints;
+}
+
 const char* UsageText()
 {
     return "使い方: suminosuke [--scale=倍率]\n"
@@ -66,11 +86,13 @@ const char* UsageText()
            "Suminosuke teaches the stroke order and the readings of the 160 kanji of the\n"
            "second school year, with their voices.\n"
            "\n"
-           "  --scale=倍率    窓を大きくする倍率。1 から 4 まで(たとえば 1.5)。1 はもとの大きさ。\n"
+           "  --scale=倍率    窓を大きくする倍率。1 から 8 まで(たとえば 1.5)。1 はもとの大きさ。\n"
            "                  指定しないときは、主画面に合う倍率を 0.25 きざみで自動で選びます。\n"
-           "  --scale=FACTOR  the windows' scale factor, from 1 to 4 (e.g. 1.5); 1 is the\n"
+           "                  画面に収まらない倍率は、収まるいちばん大きな倍率に下げます。\n"
+           "  --scale=FACTOR  the windows' scale factor, from 1 to 8 (e.g. 1.5); 1 is the\n"
            "                  original size. Without it the program picks the largest multiple\n"
-           "                  of 0.25 at which the main window fits the primary screen.\n"
+           "                  of 0.25 at which the main window fits the primary screen. A factor\n"
+           "                  at which it does not fit the screen is lowered until it does.\n"
            "  --help          この説明を表示して終わります。 Prints this help and exits.\n"
            "\n"
            "環境変数 / Environment:\n"

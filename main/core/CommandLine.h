@@ -26,6 +26,11 @@ std::optional<double> parseScale(std::string_view text);
 // leaves the factor automatic. Other arguments are left to Qt.
 CommandLine readCommandLine(int argc, const char* const argv[], const char* scaleVariable);
 
+// One line each for stderr, in Japanese and English, about the arguments
+// that are not the program's own: call it with the arguments that Qt left
+// once it took its own options (-platform, -style, …) out.
+std::vector<std::string> complaintsAboutUnknown(int argc, const char* const argv[]);
+
 // The usage, in Japanese and English, for "--help".
 const char* UsageText();
 

@@ -6,10 +6,11 @@
 namespace suminosuke {
 
 // Every window of the program is shown at one scale factor. The user may ask
-// for one from MinScale to MaxScale; otherwise the program picks the largest
+// for one from MinScale to MaxScale (as far as the automatic choice reaches on
+// a 3840 × 2160 screen and beyond); otherwise the program picks the largest
 // multiple of ScaleStep at which the main window fits the screen.
 constexpr double MinScale = 1.0;
-constexpr double MaxScale = 4.0;
+constexpr double MaxScale = 8.0;
 constexpr double ScaleStep = 0.25;
 // The share of the screen's available width and height the main window may take.
 constexpr double ScreenShare = 0.9;
@@ -45,6 +46,24 @@ inline double automaticScale(Extent window, Extent frame, Extent available)
         return MinScale;
     // A hair of slack, so that a window that fits exactly is not refused by rounding.
     return std::max(MinScale, std::floor(fits / ScaleStep + 1e-9) * ScaleStep);
+}
+
+// The factor for a user who asked for `requested`: that factor where `window`
+// grown by it plus `frame` fits wholly within `available`, else the largest
+// multiple of ScaleStep below it that does, at least MinScale.
+inline double fittingScale(double requested, Extent window, Extent frame, Extent available)
+{
+    const auto fits = [&](double factor) {
+        // A hair of slack, so that a window that fits exactly is not refused by rounding.
+        return window.width * factor + frame.width <= available.width + 1e-9 &&
+               window.height * factor + frame.height <= available.height + 1e-9;
+    };
+    if (fits(requested))
+        return requested;
+    double factor = std::ceil(requested / ScaleStep - 1e-9) * ScaleStep - ScaleStep;
+    while (factor > MinScale && !fits(factor))
+        factor -= ScaleStep;
+    return std::max(MinScale, factor);
 }
 
 // How far a window that spans [start, start + length) along one axis must move

@@ -27,6 +27,7 @@ case "${1:-}" in
 esac
 pwd >"$PROGRAM_LOG"
 printf '%s\n' "$@" >>"$PROGRAM_LOG"
+[ -z "${CHARMAP_LOG:-}" ] || echo "$(locale charmap) ${LANG:-}" >"$CHARMAP_LOG"
 EOF
 chmod 755 "$prefix/$bindir/suminosuke" "$prefix/$libexecdir/suminosuke/suminosuke"
 printf '1\n' >"$data/strokes/活.mem"
@@ -118,6 +119,18 @@ ln -s "$prefix/$bindir/suminosuke" "$scratch/elsewhere/suminosuke"
 rm -f "$scratch/log"
 env -i HOME="$scratch/home4" PATH=/usr/bin:/bin PROGRAM_LOG="$scratch/log" LANG=C.UTF-8 "$scratch/elsewhere/suminosuke"
 expect_work_dir "$scratch/home4/.local/share/suminosuke"
+
+# Under a locale that is not UTF-8 (none, as after a bare `su -`, or C) the
+# program runs with a UTF-8 character type, the rest of the locale kept.
+for locale_setting in "" LANG=C LC_ALL=C LANG=POSIX LANG=C.UTF-8; do
+    rm -f "$scratch/charmap"
+    env -i HOME="$scratch/home6" PATH=/usr/bin:/bin PROGRAM_LOG="$scratch/log" CHARMAP_LOG="$scratch/charmap" \
+        $locale_setting "$prefix/$bindir/suminosuke"
+    lang=${locale_setting#LANG=}
+    [ "$lang" != "$locale_setting" ] || lang=
+    [ "$(cat "$scratch/charmap" 2>/dev/null)" = "UTF-8 $lang" ] ||
+        fail "under ${locale_setting:-no locale} the program ran with $(cat "$scratch/charmap" 2>/dev/null)"
+done
 
 # Without voices installed, no link is made for them.
 mv "$data/voices" "$scratch/voices"

@@ -51,6 +51,9 @@ depends=$(field Depends)
 for package in fonts-ipafont-gothic qt6-translations-l10n libc6 libqt6core6 libqt6gui6 libqt6widgets6 libqt6multimedia6; do
     grep -Eq "(^|, )$package( |,|$)" <<<"$depends" || fail "Depends lacks $package: $depends"
 done
+# The program uses Qt's public API only, so the package takes any build of Qt
+# 6 that Debian ships rather than the one it was built with.
+! grep -q "abi" <<<"$depends" || fail "Depends pins the Qt build: $depends"
 [ "$(field Section)" = education ] || fail "Section is '$(field Section)'"
 [ "$(field Package)" = suminosuke ] || fail "Package is '$(field Package)'"
 [ "$(field Maintainer)" = "$Maintainer" ] || fail "Maintainer is '$(field Maintainer)'"

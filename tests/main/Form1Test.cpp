@@ -4,6 +4,8 @@
 #include "Catalogue.h"
 #include "DrawingBoard.h"
 #include "Fakes.h"
+
+#include "Application.h"
 #include "Form1.h"
 #include "Form2.h"
 #include "Form3.h"
@@ -110,6 +112,7 @@ class Form1Test : public QObject {
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void init();
     void cleanup();
 
@@ -120,6 +123,7 @@ private slots:
     void captionsAtStart();
     void focusOrder();
     void keyboardWalksTheFocusOrder();
+    void enterAndSpacePressTheFocusedButton();
     void menuStructure();
     void altSRunsSpeedAtOnce();
     void altHDropsDownTheHelpMenu();
@@ -155,6 +159,8 @@ private:
     std::unique_ptr<Services> services_;
     std::unique_ptr<Form1> form_;
 };
+
+void Form1Test::initTestCase() { setUpApplication(*qApp); }
 
 void Form1Test::init()
 {
@@ -309,6 +315,39 @@ void Form1Test::keyboardWalksTheFocusOrder()
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
     QCOMPARE(QApplication::focusWidget(), buttonOf(form, "少"));
+}
+
+void Form1Test::enterAndSpacePressTheFocusedButton()
+{
+    Form1& form = shownForm();
+    struct Case {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        const char* kanji;
+    };
+    const Case cases[] = {{Qt::Key_Return, Qt::NoModifier, "走"},
+                          {Qt::Key_Enter, Qt::KeypadModifier, "活"},
+                          {Qt::Key_Space, Qt::NoModifier, "走"}};
+    for (const Case& c : cases) {
+        QPushButton* button = buttonOf(form, c.kanji);
+        button->setFocus();
+        QTest::keyClick(button, c.key, c.modifiers);
+        QCOMPARE(sound_.requests.last(), QString::fromUtf8(c.kanji) + QStringLiteral(".wav"));
+    }
+    // Held down, Enter presses once; with Ctrl or Alt it presses nothing.
+    const int before = int(sound_.requests.size());
+    QKeyEvent repeat(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QString(), true);
+    QApplication::sendEvent(buttonOf(form, "走"), &repeat);
+    QTest::keyClick(buttonOf(form, "走"), Qt::Key_Return, Qt::ControlModifier);
+    QCOMPARE(int(sound_.requests.size()), before);
+
+    // The quit button asks, as a click does.
+    messageBox_.answers = {AnswerCancel};
+    form.Command1->setFocus();
+    QTest::keyClick(form.Command1, Qt::Key_Return);
+    QCOMPARE(messageBox_.shown.size(), std::size_t(1));
+    QCOMPARE(messageBox_.shown[0].text, QStringLiteral("終了しますか？"));
+    QVERIFY(form.isVisible());
 }
 
 void Form1Test::menuStructure()

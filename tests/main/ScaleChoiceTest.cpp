@@ -30,7 +30,7 @@ CommandLine read(std::vector<std::string> args, const char* variable)
 
 } // namespace
 
-TEST(ScaleChoice, ParsesFactorsFromOneToFour)
+TEST(ScaleChoice, ParsesFactorsFromOneToEight)
 {
     struct Case {
         const char* text;
@@ -38,7 +38,8 @@ TEST(ScaleChoice, ParsesFactorsFromOneToFour)
     };
     const Case cases[] = {
         {"1", 1.0},     {"1.5", 1.5},  {"2.25", 2.25}, {"4", 4.0},    {"4.0", 4.0},  {"1.3", 1.3},
-        {"0.99", {}},   {"4.01", {}},  {"0", {}},      {"-2", {}},    {"", {}},      {"abc", {}},
+        {"5", 5.0},     {"8", 8.0},    {"8.0", 8.0},
+        {"0.99", {}},   {"8.01", {}},  {"9", {}},      {"0", {}},     {"-2", {}},    {"", {}},      {"abc", {}},
         {"1,5", {}},    {"2x", {}},    {" 2", {}},     {"2 ", {}},    {"nan", {}},   {"inf", {}},
         {"1e0", {}},    {"+2", {}},
     };
@@ -62,10 +63,11 @@ TEST(ScaleChoice, OptionWinsOverTheVariableAndBadValuesLeaveItAutomatic)
         {{"--scale=2"}, "junk", 2.0, {}},
         {{"--scale=1", "--scale=3"}, nullptr, 3.0, {}},
         {{}, "", {}, {}},
-        {{"--scale=5"}, "2", {}, {"--scale", "「5」", "1 から 4"}},
-        {{"--scale=zwei"}, nullptr, {}, {"--scale", "「zwei」", "1 から 4"}},
+        {{"--scale=5"}, "2", 5.0, {}},
+        {{"--scale=9"}, "2", {}, {"--scale", "「9」", "1 から 8", "\"9\"", "from 1 to 8"}},
+        {{"--scale=zwei"}, nullptr, {}, {"--scale", "「zwei」", "1 から 8", "\"zwei\"", "is not a number"}},
         {{"--scale"}, nullptr, {}, {"--scale", "「」"}},
-        {{}, "0.5", {}, {"SUMINOSUKE_SCALE", "「0.5」", "1 から 4"}},
+        {{}, "0.5", {}, {"SUMINOSUKE_SCALE", "「0.5」", "1 から 8", "of SUMINOSUKE_SCALE"}},
         {{"-platform", "xcb", "--other"}, nullptr, {}, {}},
     };
     for (const Case& c : cases) {
@@ -87,9 +89,63 @@ TEST(ScaleChoice, HelpIsAskedForAndTellsAboutTheFactorInBothLanguages)
     EXPECT_TRUE(read({"--help"}, nullptr).help);
     EXPECT_TRUE(read({"--scale=2", "-h"}, nullptr).help);
     const std::string usage = UsageText();
-    for (const char* part : {"使い方", "Usage", "--scale=倍率", "--scale=FACTOR", "1 から 4", "from 1 to 4",
+    for (const char* part : {"使い方", "Usage", "--scale=倍率", "--scale=FACTOR", "1 から 8", "from 1 to 8",
                              "SUMINOSUKE_SCALE", "--help"})
         EXPECT_NE(usage.find(part), std::string::npos) << part;
+}
+
+TEST(ScaleChoice, ArgumentsThatAreNotTheProgramsAreNamedInBothLanguages)
+{
+    struct Case {
+        std::vector<std::string> args; // as Qt leaves them, its own options taken out
+        std::vector<std::string> named;
+    };
+    const Case cases[] = {
+        {{}, {}},
+        {{"--scale=2", "--help", "-h", "--scale"}, {}},
+        {{"--bogus"}, {"--bogus"}},
+        {{"--scal=2", "word"}, {"--scal=2", "word"}},
+        {{"--scale=2", "-scale=2"}, {"-scale=2"}},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> args = c.args;
+        args.insert(args.begin(), "suminosuke");
+        std::vector<const char*> argv;
+        for (const std::string& arg : args)
+            argv.push_back(arg.c_str());
+        const std::vector<std::string> complaints = complaintsAboutUnknown(int(argv.size()), argv.data());
+        ASSERT_EQ(complaints.size(), c.named.size());
+        for (std::size_t i = 0; i < complaints.size(); ++i) {
+            for (const std::string& part : {"「" + c.named[i] + "」", "\"" + c.named[i] + "\"",
+                                            std::string("知らないオプション"), std::string("Unknown option")})
+                EXPECT_NE(complaints[i].find(part), std::string::npos) << complaints[i];
+            EXPECT_EQ(complaints[i].find('\n'), std::string::npos);
+        }
+    }
+}
+
+TEST(ScaleChoice, AskedForFactorIsLoweredInQuartersUntilTheWindowFits)
+{
+    struct Case {
+        double requested;
+        Extent screen;
+        double used;
+    };
+    const Case cases[] = {
+        {3, {1920, 1080}, 2.75},  // (1080 - 40) / 368 = 2.83
+        {2.8, {1920, 1080}, 2.8}, // fits as asked
+        {8, {1920, 1080}, 2.75},
+        {1.5, {1920, 1080}, 1.5},
+        {3, {960, 540}, 1.25},    // QT_SCALE_FACTOR=2 on 1920 × 1080
+        {2.1, {1366, 768}, 1.75}, // the next quarter below the request
+        {4, {640, 480}, 1.0},     // never below 1
+        {5, {3840, 2160}, 5.0},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(fittingScale(c.requested, MainWindow, Frame, c.screen), c.used)
+            << c.requested << " on " << c.screen.width << " x " << c.screen.height;
+    // Exactly filling the area is fitting.
+    EXPECT_EQ(fittingScale(2.5, {100, 100}, {0, 0}, {250, 250}), 2.5);
 }
 
 TEST(ScaleChoice, AutomaticFactorIsTheLargestQuarterThatFits)

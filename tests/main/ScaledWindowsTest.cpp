@@ -4,10 +4,12 @@
 
 #include "Fakes.h"
 
+#include "../ScaleForTests.h"
 #include "Application.h"
 #include "DrawingBoard.h"
 #include "Form1.h"
 #include "Form5.h"
+#include "MainWindowDesign.h"
 #include "MessageBox.h"
 #include "PictureControl.h"
 
@@ -64,6 +66,7 @@ private slots:
 
     void everythingGrowsWithTheFactor();
     void automaticFactorFitsTheScreen();
+    void askedForFactorIsLoweredToFitTheScreen();
     void focusedButtonsShowAPlainRing();
     void messageBoxButtonsHaveNoIcons();
 
@@ -94,12 +97,12 @@ void ScaledWindowsTest::init() { services_ = std::make_unique<Services>(Services
 void ScaledWindowsTest::cleanup()
 {
     services_.reset();
-    setProgramScale(1);
+    setScaleForTests(1);
 }
 
 Look ScaledWindowsTest::shownLook(double factor)
 {
-    setProgramScale(factor);
+    setScaleForTests(factor);
     Form1 form(*services_);
     form.placeOnScreen();
     form.show();
@@ -143,9 +146,22 @@ void ScaledWindowsTest::everythingGrowsWithTheFactor()
 
 void ScaledWindowsTest::automaticFactorFitsTheScreen()
 {
+    // One design measures the main window for itself and for the launcher's
+    // message window: the main window's size at factor 1.
+    const Extent design = designSizeOf(MainWindowDesign());
+    {
+        Form1 form(*services_);
+        QCOMPARE(QSizeF(design.width, design.height), QSizeF(form.size()));
+    }
+    QCOMPARE(settledScale(std::nullopt, design, 1), 2.5);
+    // Judged from an application that runs at another factor already, the same.
+    for (const double current : {2.0, 2.5, 3.0}) {
+        setScaleForTests(current);
+        QCOMPARE(settledScale(std::nullopt, designSizeOf(MainWindowDesign()), current), 2.5);
+    }
+
+    setScaleForTests(2.5);
     Form1 form(*services_);
-    QCOMPARE(chooseProgramScale(form, std::nullopt), 2.5);
-    form.placeOnScreen();
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     const QRect native = form.windowHandle()->handle()->geometry();
@@ -155,11 +171,36 @@ void ScaledWindowsTest::automaticFactorFitsTheScreen()
     // It fits at its design place, multiplied: the client area at 185 pixels.
     QCOMPARE(native.left(), 48); // 19 × 2.5, rounded
     QCOMPARE(native.bottom() + 1 - 875, 185);
-    form.close();
+}
 
-    Form1 asked(*services_);
-    QCOMPARE(chooseProgramScale(asked, 1.5), 1.5);
-    QCOMPARE(asked.devicePixelRatioF(), 1.5);
+void ScaledWindowsTest::askedForFactorIsLoweredToFitTheScreen()
+{
+    struct Case {
+        double requested;
+        double used;
+    };
+    // 350 + 18 pixels high with a 40-pixel frame fit 1080 up to a factor of 2.83.
+    const Case cases[] = {{1, 1}, {1.5, 1.5}, {2.8, 2.8}, {3, 2.75}, {2.9, 2.75}, {5, 2.75}, {8, 2.75}};
+    for (const double current : {1.0, 3.0}) {
+        setScaleForTests(current);
+        const Extent design = designSizeOf(MainWindowDesign());
+        for (const Case& c : cases)
+            QVERIFY2(settledScale(c.requested, design, current) == c.used,
+                     qPrintable(QStringLiteral("%1 at %2").arg(c.requested).arg(current)));
+    }
+    // A window that does not fit even at 1 stays at 1.
+    QCOMPARE(settledScale(3, {4000, 3000}, 1), 1.0);
+
+    // At the lowered factor the main window with its frame lies on the screen.
+    setScaleForTests(2.75);
+    Form1 form(*services_);
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    const QRect native = form.windowHandle()->handle()->geometry();
+    const FrameAllowance frame;
+    QVERIFY2(QRect(0, 0, 1920, 1080).contains(native.adjusted(-frame.left, -frame.top, frame.right, frame.bottom)),
+             qPrintable(QStringLiteral("%1,%2 %3x%4").arg(native.x()).arg(native.y()).arg(native.width())
+                        .arg(native.height())));
 }
 
 void ScaledWindowsTest::focusedButtonsShowAPlainRing()

@@ -3,6 +3,7 @@
 // picture coming back whenever the widget is painted. Runs at the screen's
 // device pixel ratio; the test list runs it once more at ratio 2.
 
+#include "../ScaleForTests.h"
 #include "Application.h"
 #include "DrawingBoard.h"
 #include "EventLoopClock.h"
@@ -194,7 +195,7 @@ void DrawingBoardTest::init()
 void DrawingBoardTest::cleanup()
 {
     fixture_.reset();
-    setProgramScale(1);
+    testing::setScaleForTests(1);
 }
 
 void DrawingBoardTest::showsTheDefaultBackgroundUntilTheFirstDrawing()
@@ -554,7 +555,7 @@ void DrawingBoardTest::guideLinesAndBorderAreSharpAtEveryFactor()
 {
     QFETCH(double, factor);
     fixture_.reset();
-    setProgramScale(factor);
+    testing::setScaleForTests(factor);
     fixture_ = std::make_unique<Fixture>();
     QVERIFY(QTest::qWaitForWindowExposed(&fixture_->window));
     const qreal ratio = board().devicePixelRatioF();

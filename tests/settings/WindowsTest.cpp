@@ -92,6 +92,8 @@ private slots:
     void reopeningWhileOpenGoesBackToTheSpeedLevel();
     void failedSaveKeepsTheDialogOpenWithAMessage();
     void failedLoadShowsTheErrorAndNoDialog();
+    void keysStepTheLevelAsTheTrianglesDo();
+    void enterSavesAndEscCancels();
 
     void notesWindow();
     void versionWindow();
@@ -324,6 +326,72 @@ void WindowsTest::failedLoadShowsTheErrorAndNoDialog()
     QCOMPARE(form5_->Label1->text(), QStringLiteral("9"));
 }
 
+void WindowsTest::keysStepTheLevelAsTheTrianglesDo()
+{
+    struct Key {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        bool raises;
+    };
+    const Key keys[] = {{Qt::Key_Left, Qt::NoModifier, false},   {Qt::Key_Minus, Qt::NoModifier, false},
+                        {Qt::Key_Minus, Qt::KeypadModifier, false}, {Qt::Key_Right, Qt::NoModifier, true},
+                        {Qt::Key_Plus, Qt::NoModifier, true},    {Qt::Key_Plus, Qt::KeypadModifier, true}};
+    // Around the limits and the skipped zero, and the level that was shown.
+    for (const char* start : {"-1\r\n", " 1 \r\n", " 2 \r\n", " 5 \r\n", " 31 \r\n", " 32 \r\n"}) {
+        for (const Key& key : keys) {
+            WriteFile(QStringLiteral("speed.dat"), start);
+            openSpeedDialog();
+            QVERIFY(form5_);
+            QTest::mouseClick(key.raises ? form5_->Image2 : form5_->Image1, Qt::LeftButton);
+            const QString byTriangle = form5_->Label1->text();
+            const std::int16_t levelByTriangle = workingLevel_;
+            delete form5_.data();
+
+            openSpeedDialog();
+            QVERIFY(form5_);
+            // Sent where the focus is, on a button, as the keyboard sends it.
+            QTest::keyClick(form5_->focusWidget(), key.key, key.modifiers);
+            QCOMPARE(form5_->Label1->text(), byTriangle);
+            QCOMPARE(workingLevel_, levelByTriangle);
+            delete form5_.data();
+        }
+    }
+    QCOMPARE(ReadFile(QStringLiteral("speed.dat")), QByteArray(" 32 \r\n")); // stepping saves nothing
+}
+
+void WindowsTest::enterSavesAndEscCancels()
+{
+    openSpeedDialog();
+    QVERIFY(form5_);
+    QCOMPARE(form5_->focusWidget(), form5_->Command1);
+    for (int i = 0; i < 3; ++i)
+        QTest::keyClick(form5_->Command1, Qt::Key_Right);
+    QTest::keyClick(form5_->Command1, Qt::Key_Escape);
+    QCOMPARE(ReadFile(QStringLiteral("speed.dat")), QByteArray(" 5 \r\n"));
+    waitUntilDiscarded();
+
+    for (const auto& [key, modifiers] : {std::pair{Qt::Key_Return, Qt::KeyboardModifiers(Qt::NoModifier)},
+                                          std::pair{Qt::Key_Enter, Qt::KeyboardModifiers(Qt::KeypadModifier)}}) {
+        openSpeedDialog();
+        QVERIFY(form5_);
+        QTest::keyClick(form5_->Command1, Qt::Key_Plus);
+        QTest::keyClick(form5_->Command1, key, modifiers);
+        waitUntilDiscarded();
+    }
+    QCOMPARE(ReadFile(QStringLiteral("speed.dat")), QByteArray(" 7 \r\n"));
+    QCOMPARE(speedLevel_, 7);
+
+    // Enter on the cancel button cancels.
+    openSpeedDialog();
+    QVERIFY(form5_);
+    QTest::keyClick(form5_->Command1, Qt::Key_Tab);
+    QCOMPARE(form5_->focusWidget(), form5_->Command2);
+    QTest::keyClick(form5_->Command2, Qt::Key_Minus);
+    QTest::keyClick(form5_->Command2, Qt::Key_Return);
+    waitUntilDiscarded();
+    QCOMPARE(ReadFile(QStringLiteral("speed.dat")), QByteArray(" 7 \r\n"));
+}
+
 template <typename Form>
 void WindowsTest::checkInformationWindow(const QString& caption, const QSize& client, const QPoint& place,
                                          const QString& buttonCaption, const QRect& button, const QStringList& lines)
@@ -376,7 +444,18 @@ void WindowsTest::checkInformationWindow(const QString& caption, const QSize& cl
     Form::open(slot);
     QVERIFY(slot);
     QCOMPARE(Rendered(slot->textPage), first);
-    delete slot.data();
+
+    // Enter, the keypad's Enter and Esc close it too.
+    for (const auto& [key, modifiers] : {std::pair{Qt::Key_Return, Qt::KeyboardModifiers(Qt::NoModifier)},
+                                          std::pair{Qt::Key_Enter, Qt::KeyboardModifiers(Qt::KeypadModifier)},
+                                          std::pair{Qt::Key_Escape, Qt::KeyboardModifiers(Qt::NoModifier)}}) {
+        if (!slot)
+            Form::open(slot);
+        QVERIFY(slot);
+        QTest::keyClick(slot->Command1, key, modifiers);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QTRY_VERIFY(slot.isNull());
+    }
 }
 
 void WindowsTest::notesWindow()
