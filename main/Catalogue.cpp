@@ -7,8 +7,10 @@ namespace {
 // Button, kanji, Left, Top, stroke count, on-reading, kun-reading, hint.
 // The texts are shown exactly as written here. Readings are those of the
 // school reading lists: on in katakana, kun in hiragana, okurigana in
-// brackets, and a reading first learned after primary school bracketed whole.
-// A kanji with no kun-reading at all in those lists has an empty one.
+// brackets, and a reading the child meets later bracketed whole: every one
+// that the ministry's table of reading stages puts after primary school
+// (中 or 高), and a few late ones of primary school. A kanji with no
+// kun-reading at all in those lists has an empty one.
 constexpr std::array<KanjiEntry, KanjiCount> entries = {{
     {2, "画", 840, 600, "８", "ガ・カク", "", "さいごは右のたてぼう。"},
     {3, "回", 1200, 600, "６", "カイ・（エ）", "まわ（る）・まわ（す）", "書きじゅんに注意"},
