@@ -224,6 +224,31 @@ TEST(Catalogue, OtherRowsFollowTheWritingConventions)
     }
 }
 
+// A second-grader reads the hints: besides kana they use only kanji of the
+// first year and of the second, which are the kanji of the catalogue itself,
+// and they name a part by where it is and what it looks like, not by the
+// names of radicals, which are taught from the third year.
+TEST(Catalogue, OtherRowsHintInASecondGradersWords)
+{
+    std::set<std::string> known;
+    for (const std::string& kanji : Characters(test::FirstYearKanji))
+        known.insert(kanji);
+    ASSERT_EQ(known.size(), 80u);
+    for (const KanjiEntry& entry : KanjiCatalogue())
+        known.insert(entry.kanji);
+    ASSERT_EQ(known.size(), 80u + KanjiCount);
+    for (const KanjiEntry& entry : KanjiCatalogue()) {
+        if (test::IsGivenRow(entry))
+            continue;
+        for (const std::string& character : Characters(entry.hint))
+            EXPECT_TRUE(!test::IsKanji(character) || known.count(character))
+                << entry.kanji << ": " << entry.hint << " uses " << character;
+        for (const char* radicalName : {"へん", "べん", "つくり", "づくり", "かんむり", "にょう", "がまえ", "かまえ"})
+            EXPECT_EQ(std::string(entry.hint).find(radicalName), std::string::npos)
+                << entry.kanji << ": " << entry.hint << " says " << radicalName;
+    }
+}
+
 TEST(Catalogue, TabOrderFollowsTheGridWithShouLast)
 {
     std::vector<std::string> readingOrder;

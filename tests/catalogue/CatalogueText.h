@@ -69,6 +69,54 @@ inline int StrokeCountValue(std::string_view text)
     return value;
 }
 
+// The readings of a display text, split on "・" or "･".
+inline std::vector<std::string> SplitReadings(std::string_view text)
+{
+    std::vector<std::string> readings(1);
+    for (const std::string& character : Characters(text)) {
+        if (character == "・" || character == "･")
+            readings.emplace_back();
+        else
+            readings.back() += character;
+    }
+    return readings;
+}
+
+inline bool IsOpening(std::string_view c) { return c == "（" || c == "("; }
+inline bool IsClosing(std::string_view c) { return c == "）" || c == ")"; }
+
+inline std::string WithoutBrackets(std::string_view reading)
+{
+    std::string bare;
+    for (const std::string& character : Characters(reading))
+        if (!IsOpening(character) && !IsClosing(character))
+            bare += character;
+    return bare;
+}
+
+// True when one pair of brackets holds the whole reading: "（エ）",
+// "（しる（す））", but not "はし（る）".
+inline bool StandsWholeInBrackets(std::string_view reading)
+{
+    const std::vector<std::string> characters = Characters(reading);
+    if (characters.empty() || !IsOpening(characters.front()))
+        return false;
+    int depth = 0;
+    for (std::size_t i = 0; i < characters.size(); ++i) {
+        depth += IsOpening(characters[i]) ? 1 : IsClosing(characters[i]) ? -1 : 0;
+        if (depth == 0)
+            return i + 1 == characters.size();
+    }
+    return false;
+}
+
+// The 80 kanji of the first school year (学年別漢字配当表). The readings-table
+// test checks this list against the copy in the shared readings folder, so
+// that the hints can be held to it where that folder is absent.
+inline constexpr std::string_view FirstYearKanji =
+    "一右雨円王音下火花貝学気九休玉金空月犬見五口校左三山子四糸字耳七車手十出女小上森人水正生青夕石赤千川"
+    "先早草足村大男竹中虫町天田土二日入年白八百文木本名目立力林六";
+
 // The rows handed over in full, exactly as they are to be shown. Several
 // depart from the writing conventions of the other rows on purpose; they
 // also hold the edge cases: 顔 "18", 刀 "２", 雲 "１２", 秋 "9", 帰's leading

@@ -20,6 +20,10 @@ namespace suminosuke {
 namespace {
 
 using test::Characters;
+using test::IsClosing;
+using test::IsOpening;
+using test::SplitReadings;
+using test::WithoutBrackets;
 
 struct DictionaryEntry {
     int grade = 0;
@@ -91,31 +95,6 @@ Dictionary ParseKanjidic(const std::string& xml)
         dictionary.emplace(literal.front(), std::move(entry));
     }
     return dictionary;
-}
-
-// The readings of a display text, split on "・" or "･".
-std::vector<std::string> SplitReadings(const std::string& text)
-{
-    std::vector<std::string> readings(1);
-    for (const std::string& character : Characters(text)) {
-        if (character == "・" || character == "･")
-            readings.emplace_back();
-        else
-            readings.back() += character;
-    }
-    return readings;
-}
-
-bool IsOpening(const std::string& c) { return c == "（" || c == "("; }
-bool IsClosing(const std::string& c) { return c == "）" || c == ")"; }
-
-std::string WithoutBrackets(const std::string& reading)
-{
-    std::string bare;
-    for (const std::string& character : Characters(reading))
-        if (!IsOpening(character) && !IsClosing(character))
-            bare += character;
-    return bare;
 }
 
 // A kun-reading as KANJIDIC2 writes it: a bracketed whole reading unwrapped,

@@ -110,6 +110,7 @@ TEST(VoiceText, EntryWithNothingToSpeakHasNoVoice)
     }
 }
 
+// Without spaces: Open JTalk would make each of them a pause.
 TEST(VoiceText, GreetingIsAShortSentenceInKana)
 {
     const std::string greeting = GreetingText();
@@ -117,8 +118,9 @@ TEST(VoiceText, GreetingIsAShortSentenceInKana)
     ASSERT_FALSE(characters.empty());
     EXPECT_LT(characters.size(), std::size_t(40));
     for (const std::string& character : characters)
-        EXPECT_TRUE(isKana(character) || character == "。" || character == "、" || character == " ")
+        EXPECT_TRUE(isKana(character) || character == "。" || character == "、")
             << greeting << ": \"" << character << "\"";
     EXPECT_EQ(characters.back(), "。");
-    EXPECT_NE(characters.front(), " ");
+    for (const std::string& character : test::Characters(GreetingSynthesiserInput()))
+        EXPECT_TRUE(character != " " && character != "　") << GreetingSynthesiserInput();
 }

@@ -1,4 +1,5 @@
 #include "CentreLine.h"
+#include "StrokeCorrections.h"
 #include "StrokeFileWriter.h"
 
 #include <gtest/gtest.h>
@@ -8,6 +9,7 @@
 #include <limits>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace suminosuke {
@@ -201,6 +203,89 @@ TEST(StrokeFileText, NamesTheFaultyStroke)
         FAIL() << "no exception";
     } catch (const std::invalid_argument& fault) {
         EXPECT_EQ(std::string(fault.what()).rfind("2画目が正しくありません：", 0), 0u) << fault.what();
+    }
+}
+
+// A rising stroke that runs on past a vertical, as KanjiVG draws the fifth
+// stroke of 耳 in 聞, and the vertical.
+constexpr const char* RisingPastVertical = "M30,85c1,1 2,1 3,1c5,-1.5 28,-8 35,-9.5";
+constexpr const char* Vertical = "M62,50c0.5,0.5 1,1.5 1,3c0,1 0,30 0,45";
+
+TEST(EndAtLastCrossing, EndsOnTheCentreLineItCrosses)
+{
+    const std::vector<Cubic> line = ParseCentreLine(RisingPastVertical);
+    const std::vector<Cubic> cut = EndAtLastCrossing(line, ParseCentreLine(Vertical));
+    ASSERT_EQ(cut.size(), 2u);
+    EXPECT_NEAR(cut.back().p3.x, 63, 1e-6);
+    EXPECT_EQ(cut.front().p3.x, line.front().p3.x) << "the piece before the crossing is kept";
+    EXPECT_EQ(cut.front().p3.y, line.front().p3.y);
+    // What is left of the crossing piece is the same curve, stopped short.
+    std::vector<Point> original{line.back().p0};
+    FlattenCubic(line.back(), 0.0001, original);
+    for (double t : {0.25, 0.5, 0.75, 1.0})
+        EXPECT_LT(distanceToPolyline(bezier(cut.back(), t), original), 0.001) << t;
+    EXPECT_LT(cut.back().p3.x, line.back().p3.x - 4);
+}
+
+TEST(EndAtLastCrossing, RefusesLinesThatDoNotCross)
+{
+    EXPECT_THROW(EndAtLastCrossing(ParseCentreLine("M10,10C20,10,30,10,40,10"), ParseCentreLine(Vertical)),
+                 std::invalid_argument);
+}
+
+TEST(PathData, IsReadBackExactly)
+{
+    const std::vector<Cubic> pieces = {{{1.0 / 3, 54.5}, {2e-7, 60}, {70.125, -3}, {80, 1e5}},
+                                       {{80, 1e5}, {81, 2}, {82.75, 3}, {0.1, 0.2}}};
+    const std::vector<Cubic> read = ParseCentreLine(PathData(pieces));
+    ASSERT_EQ(read.size(), pieces.size());
+    for (std::size_t i = 0; i < pieces.size(); ++i)
+        for (const auto& [a, b] : {std::pair{read[i].p0, pieces[i].p0}, std::pair{read[i].p1, pieces[i].p1},
+                                   std::pair{read[i].p2, pieces[i].p2}, std::pair{read[i].p3, pieces[i].p3}}) {
+            EXPECT_EQ(a.x, b.x) << PathData(pieces);
+            EXPECT_EQ(a.y, b.y) << PathData(pieces);
+        }
+}
+
+TEST(StrokeCorrections, EndTheStrokeOnTheOneItMeets)
+{
+    KanjiDrawing drawing;
+    drawing.strokes.assign(14, "M10,10C20,10,30,10,40,10");
+    drawing.strokes[12] = RisingPastVertical;
+    drawing.strokes[13] = Vertical;
+    CorrectStrokes("聞", drawing);
+    EXPECT_NEAR(ParseCentreLine(drawing.strokes[12]).back().p3.x, 63, 1e-6);
+
+    KanjiDrawing other = drawing;
+    other.strokes[12] = RisingPastVertical;
+    CorrectStrokes("間", other);
+    EXPECT_EQ(other.strokes[12], RisingPastVertical) << "a kanji without corrections is left as it is";
+}
+
+// A correction that no longer fits KanjiVG's drawing stops the conversion and
+// names the strokes, rather than writing a stroke file that is not corrected.
+TEST(StrokeCorrections, NameTheStrokesWhenTheyNoLongerFit)
+{
+    const struct {
+        const char* name;
+        std::vector<std::string> strokes;
+    } cases[] = {
+        {"too few strokes", std::vector<std::string>(13, RisingPastVertical)},
+        {"no crossing", [] {
+             std::vector<std::string> strokes(14, "M10,10C20,10,30,10,40,10");
+             strokes[13] = Vertical;
+             return strokes;
+         }()},
+    };
+    for (const auto& c : cases) {
+        KanjiDrawing drawing;
+        drawing.strokes = c.strokes;
+        try {
+            CorrectStrokes("聞", drawing);
+            ADD_FAILURE() << c.name << ": no exception";
+        } catch (const std::invalid_argument& fault) {
+            EXPECT_EQ(std::string(fault.what()).rfind("13画目を14画目で終わらせられません：", 0), 0u) << fault.what();
+        }
     }
 }
 

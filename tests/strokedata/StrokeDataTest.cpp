@@ -2,6 +2,7 @@
 #include "CatalogueText.h"
 #include "FileError.h"
 #include "KanjiVgFile.h"
+#include "StrokeCorrections.h"
 #include "StrokeFile.h"
 #include "StrokeRenderer.h"
 #include "StrokeTables.h"
@@ -351,6 +352,41 @@ TEST(CommittedStrokeFiles, EveryDotLiesOnTheBoardAboveTheBottomGuideLine)
         EXPECT_GE(room[1], 0) << "a dot crosses the top edge";
         EXPECT_GE(room[2], 0) << "a dot crosses the right edge";
         EXPECT_GE(room[3], 0) << "a dot reaches below the bottom guide line";
+    }
+}
+
+// The strokes that the converter ends on the stroke they meet (聞's rising
+// stroke on its long vertical) end there in the committed files: within a
+// twip of that stroke's centre line, as the writer rounds to thirds.
+TEST(CommittedStrokeFiles, CorrectedStrokesEndOnTheStrokeTheyMeet)
+{
+    for (const StrokeCorrection& correction : StrokeCorrections) {
+        const std::string kanji(correction.kanji);
+        SCOPED_TRACE(kanji);
+        const KanjiEntry* entry = nullptr;
+        for (const KanjiEntry& candidate : KanjiCatalogue())
+            if (kanji == candidate.kanji)
+                entry = &candidate;
+        ASSERT_NE(entry, nullptr);
+        const std::optional<StrokeFileFields> file = committedFields(*entry);
+        ASSERT_TRUE(file);
+        std::optional<FileRecord> last;
+        for (const FileRecord& r : file->records)
+            if (r.stroke == correction.stroke)
+                last = r;
+        ASSERT_TRUE(last) << "no stroke " << correction.stroke;
+        const double px = double(last->x2) / 3, py = double(last->y2) / 3;
+        double distance = std::numeric_limits<double>::infinity();
+        for (const FileRecord& r : file->records) {
+            if (r.stroke != correction.endsOnStroke)
+                continue;
+            const double ax = double(r.x1) / 3, ay = double(r.y1) / 3, bx = double(r.x2) / 3, by = double(r.y2) / 3;
+            const double dx = bx - ax, dy = by - ay;
+            const double t = std::clamp(((px - ax) * dx + (py - ay) * dy) / (dx * dx + dy * dy), 0.0, 1.0);
+            distance = std::min(distance, std::hypot(px - ax - t * dx, py - ay - t * dy));
+        }
+        EXPECT_LE(distance, 1.0) << "stroke " << correction.stroke << " ends " << distance << " twips from stroke "
+                                 << correction.endsOnStroke;
     }
 }
 

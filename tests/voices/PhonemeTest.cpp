@@ -195,6 +195,22 @@ bool matches(const std::vector<std::string>& heard, const std::vector<Expected>&
     return true;
 }
 
+// The readings of a voice's text, split where it pauses ("、", "。").
+std::vector<std::string> splitAtPauses(const std::string& text)
+{
+    std::vector<std::string> pieces(1);
+    for (std::size_t at = 0; at < text.size();) {
+        const std::size_t length = utf8Length(static_cast<unsigned char>(text[at]));
+        const std::string character = text.substr(at, length);
+        if (character == "、" || character == "。")
+            pieces.emplace_back();
+        else
+            pieces.back() += character;
+        at += length;
+    }
+    return pieces;
+}
+
 } // namespace
 
 TEST(VoicePhonemes, KanaSpellTheTableOfPhonemes)
@@ -222,11 +238,20 @@ TEST(VoicePhonemes, EveryVoiceSaysExactlyItsKana)
     if (const std::string missing = synthesiser.missing(); !missing.empty())
         GTEST_SKIP() << "not checked: " << missing;
 
-    std::vector<std::pair<std::string, std::string>> voices{{GreetingText(), GreetingText()}};
+    // What Open JTalk is given, piece by piece as scripts/make-voices speaks
+    // it: the greeting whole, a kanji's readings each on its own.
+    std::vector<std::pair<std::string, std::string>> voices{{GreetingText(), GreetingSynthesiserInput()}};
+    std::size_t kanjiVoices = 0;
     for (const KanjiEntry& entry : KanjiCatalogue())
-        if (const auto spoken = SpokenReadings(entry))
-            voices.emplace_back(*spoken, SynthesiserInput(*spoken));
-    EXPECT_EQ(voices.size(), std::size_t(KanjiCount + 1));
+        if (const auto spoken = SpokenReadings(entry)) {
+            ++kanjiVoices;
+            const std::vector<std::string> readings = splitAtPauses(*spoken);
+            const std::vector<std::string> inputs = splitAtPauses(SynthesiserInput(*spoken));
+            ASSERT_EQ(readings.size(), inputs.size()) << *spoken;
+            for (std::size_t i = 0; i < readings.size(); ++i)
+                voices.emplace_back(readings[i], inputs[i]);
+        }
+    EXPECT_EQ(kanjiVoices, std::size_t(KanjiCount));
 
     std::string pattern = (fs::temp_directory_path() / "suminosuke-phonemes-XXXXXX").string();
     ASSERT_TRUE(mkdtemp(pattern.data()));
@@ -237,8 +262,10 @@ TEST(VoicePhonemes, EveryVoiceSaysExactlyItsKana)
         EXPECT_TRUE(matches(heard, spelt)) << spoken << " (given as " << input << ")\n  heard   " << shown(heard)
                                            << "\n  written " << shown(spelt);
     }
-    const std::vector<std::string> greeting = synthesiser.phonemes(GreetingText(), work);
-    ASSERT_GE(greeting.size(), 9u);
-    EXPECT_EQ(shown(std::vector<std::string>(greeting.begin(), greeting.begin() + 9)), "k o N n i ch i w a");
+    // Hello with わ, and 書こう (kakoo), not 囲う (kakou).
+    const std::string greeting = shown(synthesiser.phonemes(GreetingSynthesiserInput(), work));
+    EXPECT_EQ(greeting.rfind("k o N n i ch i w a pau ", 0), 0u) << greeting;
+    EXPECT_NE(greeting.find(" k a k o o n e"), std::string::npos) << greeting;
+    EXPECT_EQ(greeting.find("pau", greeting.find("pau") + 1), std::string::npos) << "a pause inside: " << greeting;
     fs::remove_all(work);
 }

@@ -16,6 +16,7 @@
 #include <iterator>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace suminosuke;
@@ -72,6 +73,63 @@ constexpr int SilenceLevel = 328;
 
 double milliseconds(std::size_t samples, int rate) { return 1000.0 * double(samples) / rate; }
 
+// A stretch of silence at least this long is a pause between readings; the
+// closure before a consonant is far shorter.
+constexpr double ShortestPause = 200;
+
+// How a voice falls into speech and pauses: the pauses in order, and the
+// speech from the first loud sample to the last with the pauses left out,
+// in milliseconds.
+struct Timing {
+    std::vector<double> pauses;
+    double speech = 0;
+};
+
+Timing timing(const Sound& sound)
+{
+    Timing result;
+    const auto& samples = sound.samples;
+    std::optional<std::size_t> first, previous;
+    for (std::size_t i = 0; i < samples.size(); ++i) {
+        if (std::abs(int(samples[i])) < SilenceLevel)
+            continue;
+        if (!first)
+            first = i;
+        if (previous) {
+            const double gap = milliseconds(i - *previous, sound.rate);
+            if (gap >= ShortestPause)
+                result.pauses.push_back(gap);
+        }
+        previous = i;
+    }
+    if (first) {
+        result.speech = milliseconds(*previous - *first, sound.rate);
+        for (const double pause : result.pauses)
+            result.speech -= pause;
+    }
+    return result;
+}
+
+// The pause marks of a spoken text in order: "、" between the readings of a
+// group, "。" between the on-readings and the kun-readings.
+std::vector<std::string> pauseMarks(const std::string& spoken)
+{
+    std::vector<std::string> marks;
+    for (std::size_t at = 0; at < spoken.size(); ++at)
+        for (const std::string mark : {"、", "。"})
+            if (spoken.compare(at, mark.size(), mark) == 0)
+                marks.push_back(mark);
+    return marks;
+}
+
+std::string shown(const std::vector<double>& pauses)
+{
+    std::string text;
+    for (const double pause : pauses)
+        text += (text.empty() ? "" : ", ") + std::to_string(int(std::lround(pause))) + " ms";
+    return "[" + text + "]";
+}
+
 } // namespace
 
 TEST(VoiceFiles, EveryVoiceStartsWithTheClickAndIsAsLoudAsTheOthers)
@@ -115,4 +173,37 @@ TEST(VoiceFiles, EveryVoiceStartsWithTheClickAndIsAsLoudAsTheOthers)
     const auto [quietest, loudest] = std::minmax_element(peaks.begin(), peaks.end());
     EXPECT_LT(*loudest - *quietest, 0.1) << "the peaks differ by " << *loudest - *quietest << " dB";
     EXPECT_LE(totalBytes, 20u * 1000 * 1000) << "all voices take " << totalBytes << " bytes";
+}
+
+// A child hears where the on-readings end: the pause between the groups is
+// clearly longer than the one between two readings of a group ("カイ、エ"
+// must not sound like "カイ。うみ"), and no voice is over before it is heard.
+TEST(VoiceFiles, ReadingsPartShortlyAndTheGroupsClearly)
+{
+    const fs::path dir = SUMINOSUKE_VOICE_DIR;
+    if (!fs::exists(dir / "m1.wav"))
+        GTEST_SKIP() << "no voices in " << dir << ": the build made none (see scripts/make-voices)";
+
+    std::vector<std::pair<std::string, std::string>> voices{{"m1", GreetingText()}};
+    for (const KanjiEntry& entry : KanjiCatalogue())
+        if (const auto spoken = SpokenReadings(entry))
+            voices.emplace_back(entry.kanji, *spoken);
+    for (const auto& [stem, spoken] : voices) {
+        SCOPED_TRACE(stem + " " + spoken);
+        const auto sound = readWave(dir / (stem + ".wav"));
+        ASSERT_TRUE(sound);
+        const Timing heard = timing(*sound);
+        EXPECT_GE(heard.speech, 250.0) << "of speech";
+        if (stem == "m1")
+            continue;
+        const std::vector<std::string> marks = pauseMarks(spoken);
+        ASSERT_EQ(heard.pauses.size(), marks.size()) << "pauses heard: " << shown(heard.pauses);
+        for (std::size_t i = 0; i < marks.size(); ++i) {
+            if (marks[i] == "、") {
+                EXPECT_LE(heard.pauses[i], 400.0) << "between two readings: " << shown(heard.pauses);
+            } else {
+                EXPECT_GE(heard.pauses[i], 900.0) << "between the groups: " << shown(heard.pauses);
+            }
+        }
+    }
 }

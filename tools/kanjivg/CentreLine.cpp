@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -172,6 +174,108 @@ std::vector<Cubic> ParseCentreLine(std::string_view pathData)
 void FlattenCubic(const Cubic& cubic, double tolerance, std::vector<Point>& points)
 {
     flatten(cubic, tolerance, 0, points);
+}
+
+namespace {
+
+Point pointAt(const Cubic& c, double t)
+{
+    const double u = 1 - t;
+    const double a = u * u * u, b = 3 * u * u * t, d = 3 * u * t * t, e = t * t * t;
+    return {a * c.p0.x + b * c.p1.x + d * c.p2.x + e * c.p3.x, a * c.p0.y + b * c.p1.y + d * c.p2.y + e * c.p3.y};
+}
+
+Point lerp(Point a, Point b, double t) { return {a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t}; }
+
+// The part of the cubic from its start to t (de Casteljau).
+Cubic firstPart(const Cubic& c, double t)
+{
+    const Point a = lerp(c.p0, c.p1, t), b = lerp(c.p1, c.p2, t), d = lerp(c.p2, c.p3, t);
+    const Point ab = lerp(a, b, t), bd = lerp(b, d, t);
+    return {c.p0, a, ab, lerp(ab, bd, t)};
+}
+
+double cross(Point a, Point b) { return a.x * b.y - a.y * b.x; }
+
+// Where segment ab meets segment cd, as a fraction of ab; nothing when they
+// do not meet or run parallel.
+std::optional<double> segmentsMeet(Point a, Point b, Point c, Point d)
+{
+    const Point ab = b - a, cd = d - c, ac = c - a;
+    const double denominator = cross(ab, cd);
+    if (denominator == 0)
+        return std::nullopt;
+    const double s = cross(ac, cd) / denominator;
+    const double u = cross(ac, ab) / denominator;
+    if (s < 0 || s > 1 || u < 0 || u > 1)
+        return std::nullopt;
+    return s;
+}
+
+// The other line is followed to within this many KanjiVG units (a sixtieth
+// of a twip), and each piece of the cut line is searched in this many steps
+// before the crossing is narrowed down.
+constexpr double CrossingTolerance = 0.001;
+constexpr int CrossingSteps = 256;
+
+} // namespace
+
+std::vector<Cubic> EndAtLastCrossing(const std::vector<Cubic>& line, const std::vector<Cubic>& other)
+{
+    std::vector<Point> across;
+    if (!other.empty())
+        across.push_back(other.front().p0);
+    for (const Cubic& piece : other)
+        flatten(piece, CrossingTolerance, 0, across);
+
+    struct Crossing {
+        std::size_t piece;
+        double from, to; // the step of the piece that crosses
+        Point c, d;      // the segment of the other line that it crosses
+    };
+    std::optional<Crossing> last;
+    for (std::size_t i = 0; i < line.size(); ++i)
+        for (int step = 0; step < CrossingSteps; ++step) {
+            const double from = double(step) / CrossingSteps, to = double(step + 1) / CrossingSteps;
+            const Point a = pointAt(line[i], from), b = pointAt(line[i], to);
+            for (std::size_t k = 1; k < across.size(); ++k)
+                if (segmentsMeet(a, b, across[k - 1], across[k]))
+                    last = Crossing{i, from, to, across[k - 1], across[k]};
+        }
+    if (!last)
+        throw std::invalid_argument("線が交わりません。");
+
+    // Narrowed down on the curve itself: the side of the other segment's
+    // line changes between from and to.
+    const auto side = [&](double t) { return cross(last->d - last->c, pointAt(line[last->piece], t) - last->c); };
+    double from = last->from, to = last->to;
+    const bool startSide = side(from) > 0;
+    for (int i = 0; i < 60; ++i) {
+        const double middle = (from + to) / 2;
+        if ((side(middle) > 0) == startSide)
+            from = middle;
+        else
+            to = middle;
+    }
+    std::vector<Cubic> cut(line.begin(), line.begin() + std::ptrdiff_t(last->piece));
+    cut.push_back(firstPart(line[last->piece], (from + to) / 2));
+    return cut;
+}
+
+std::string PathData(const std::vector<Cubic>& pieces)
+{
+    const auto number = [](double value) {
+        char text[32];
+        std::snprintf(text, sizeof text, "%.17g", value);
+        return std::string(text);
+    };
+    const auto point = [&](Point p) { return number(p.x) + ',' + number(p.y); };
+    if (pieces.empty())
+        return {};
+    std::string data = "M" + point(pieces.front().p0) + "C";
+    for (std::size_t i = 0; i < pieces.size(); ++i)
+        data += (i ? " " : "") + point(pieces[i].p1) + ' ' + point(pieces[i].p2) + ' ' + point(pieces[i].p3);
+    return data;
 }
 
 } // namespace suminosuke

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -26,5 +27,14 @@ std::vector<Cubic> ParseCentreLine(std::string_view pathData);
 // is not appended). The distance of the control points from the chord bounds
 // the distance between curve and chord in both directions.
 void FlattenCubic(const Cubic& cubic, double tolerance, std::vector<Point>& points);
+
+// The centre line cut where it last crosses the centre line `other`: the
+// pieces before that point, and the piece that holds it split there. Throws
+// std::invalid_argument (Japanese text) when the two lines do not cross.
+std::vector<Cubic> EndAtLastCrossing(const std::vector<Cubic>& line, const std::vector<Cubic>& other);
+
+// Path data for the pieces, "M x,y C x1,y1 x2,y2 x3,y3 ...", with every
+// coordinate written so that ParseCentreLine reads back the same number.
+std::string PathData(const std::vector<Cubic>& pieces);
 
 } // namespace suminosuke

@@ -2,6 +2,7 @@
 
 #include "Catalogue.h"
 #include "FileError.h"
+#include "StrokeCorrections.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -108,9 +109,10 @@ void ConvertCatalogue(const std::string& kanjivgDir, const std::string& outDir)
     std::filesystem::create_directories(outDir);
     for (const KanjiEntry& entry : KanjiCatalogue()) {
         const std::string svgName = KanjiVgFileName(entry.kanji);
-        const KanjiDrawing drawing = ReadKanjiVg((std::filesystem::path(kanjivgDir) / svgName).string());
+        KanjiDrawing drawing = ReadKanjiVg((std::filesystem::path(kanjivgDir) / svgName).string());
         std::string text;
         try {
+            CorrectStrokes(entry.kanji, drawing);
             text = StrokeFileText(drawing);
         } catch (const std::invalid_argument& fault) {
             throw FileError("「" + svgName + "」の" + fault.what());

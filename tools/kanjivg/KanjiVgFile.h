@@ -17,7 +17,8 @@ std::string KanjiVgFileName(const std::string& kanji);
 KanjiDrawing ReadKanjiVg(const std::string& path);
 
 // Writes "<kanji>.mem" into outDir for every kanji of the catalogue, made from
-// "<code point>.svg" in kanjivgDir. Throws FileError naming the file at fault.
+// "<code point>.svg" in kanjivgDir with the kanji's stroke corrections
+// (StrokeCorrections.h). Throws FileError naming the file at fault.
 void ConvertCatalogue(const std::string& kanjivgDir, const std::string& outDir);
 
 } // namespace suminosuke

@@ -92,7 +92,9 @@ std::optional<std::string> SpokenReadings(const KanjiEntry& entry)
 }
 
 // Said as it is heard: "こんにちわ" with わ, whatever reads the text.
-std::string GreetingText() { return "こんにちわ。いっしょに かんじを かこうね。"; }
+std::string GreetingText() { return "こんにちわ。いっしょにかんじをかこうね。"; }
+
+std::string GreetingSynthesiserInput() { return "こんにちわ。いっしょにかんじを書こうね。"; }
 
 std::string SynthesiserInput(std::string_view spoken)
 {

@@ -9,7 +9,7 @@
 namespace suminosuke {
 
 // What the voice of a kanji says, in kana as the labels show it: the
-// on-readings, a sentence break "。", then the kun-readings, with "、" (a
+// on-readings, "。" (a long pause), then the kun-readings, with "、" (a
 // short pause) between the readings of a group. A reading that stands whole
 // in brackets is learned later and not spoken; the brackets of okurigana are
 // dropped ("はし（る）" is "はしる"); a reading that cannot be said alone
@@ -17,14 +17,19 @@ namespace suminosuke {
 // speak.
 std::optional<std::string> SpokenReadings(const KanjiEntry& entry);
 
-// What the greeting "m1.wav" says.
+// What the greeting "m1.wav" says, in kana: one sentence after the hello,
+// without spaces (Open JTalk makes every space a pause).
 std::string GreetingText();
+
+// The greeting as Open JTalk is given it: the verb written in kanji, which
+// it reads as 書こう (kakoo); in kana it takes かこう for 囲う (kakou).
+std::string GreetingSynthesiserInput();
 
 // The text handed to Open JTalk for a spoken text: every hiragana turned into
 // katakana. Open JTalk analyses hiragana as words and reads them as words
 // (a lone "は" as the particle "wa", "いう" as "yuu"); katakana it takes as
 // written, so the voice says exactly the kana of the labels. The greeting is
-// a sentence and goes to Open JTalk as written.
+// a sentence and has an input of its own, GreetingSynthesiserInput.
 std::string SynthesiserInput(std::string_view spoken);
 
 } // namespace suminosuke
