@@ -1,0 +1,2 @@
+#include <emscripten.h>
+extern "C" EMSCRIPTEN_KEEPALIVE int sm_placeholder() { return 0; }
