@@ -1,5 +1,6 @@
 #include "StrokeFile.h"
 
+#include "DecimalNumber.h"
 #include "FileError.h"
 #include "FileReading.h"
 
@@ -94,7 +95,7 @@ public:
             failTooLarge(token, field);
         double value = 0;
         const char* first = token.data() + (token.front() == '+' ? 1 : 0);
-        const auto result = std::from_chars(first, token.data() + token.size(), value);
+        const auto result = DecimalFromChars(first, token.data() + token.size(), value);
         if (result.ec == std::errc::result_out_of_range)
             value = parts->negative ? -0.0 : 0.0; // below the smallest double: as good as 0
         else if (result.ec != std::errc() || result.ptr != token.data() + token.size())
@@ -351,9 +352,14 @@ void ReadStrokeText(std::string_view content, const std::string& fileName, Strok
                                       " 個あります。" + std::to_string(MaxDrawnDots) + " 個まで）。");
 }
 
+std::string WorkingDirectoryStrokeFiles::read(const std::string& fileName)
+{
+    return ReadRegularFile(fileName, MaxStrokeFileBytes);
+}
+
 void LoadStrokeFile(const std::string& fileName, StrokeTables& tables)
 {
-    ReadStrokeText(ReadRegularFile(fileName, MaxStrokeFileBytes), fileName, tables);
+    ReadStrokeText(WorkingDirectoryStrokeFiles().read(fileName), fileName, tables);
 }
 
 } // namespace suminosuke

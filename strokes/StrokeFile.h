@@ -1,5 +1,6 @@
 #pragma once
 
+#include "StrokeSource.h"
 #include "StrokeTables.h"
 
 #include <cstddef>
@@ -41,8 +42,17 @@ long long DotsToDraw(const StrokeTables& tables, int records);
 // tables.
 void LoadStrokeFile(const std::string& fileName, StrokeTables& tables);
 
-// The same, for a file's content already in memory; fileName only names it in
-// error messages.
+// The same for a file's content that is in memory already, as a browser
+// fetches it: the same fields, checks and messages; fileName only names the
+// file in them. The guards of opening and reading a file are the caller's.
 void ReadStrokeText(std::string_view content, const std::string& fileName, StrokeTables& tables);
+
+// The stroke files of the working directory, read with every guard of
+// LoadStrokeFile: a regular file only, never waiting on a FIFO or a device,
+// at most MaxStrokeFileBytes.
+class WorkingDirectoryStrokeFiles : public StrokeFiles {
+public:
+    std::string read(const std::string& fileName) override;
+};
 
 } // namespace suminosuke

@@ -2,12 +2,15 @@
 
 #include "FileError.h"
 #include "FileReading.h"
+#include "SpeedSetting.h"
+#include "SpeedText.h"
 
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <limits>
 #include <string_view>
+#include <utility>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -23,76 +26,6 @@ std::string Quoted(const std::string& fileName) { return "「" + fileName + "」
 {
     throw FileError(Quoted(fileName) + "に書きこめません：" + reason + "。");
 }
-
-// An offending item is shown in a message with at most this many bytes.
-constexpr std::size_t LongestShownItem = 24;
-
-bool IsBlank(char c) { return c == ' ' || c == '\r' || c == '\n'; }
-
-bool EndsItem(char c) { return IsBlank(c) || c == ','; }
-
-// The first number of the file's text; see LoadSpeedLevel.
-std::int16_t ParseSpeedText(std::string_view text, const std::string& fileName)
-{
-    if (text.empty())
-        throw FileError(Quoted(fileName) + "が空です。");
-
-    std::size_t start = 0;
-    int line = 1;
-    for (; start < text.size() && IsBlank(text[start]); ++start) {
-        const bool lineEnd = text[start] == '\n' || (text[start] == '\r' && (start + 1 == text.size() || text[start + 1] != '\n'));
-        if (lineEnd)
-            ++line;
-    }
-    if (start == text.size())
-        throw FileError(Quoted(fileName) + "に数が書かれていません。");
-
-    std::size_t end = start;
-    while (end < text.size() && !EndsItem(text[end]))
-        ++end;
-    const std::string_view item = text.substr(start, end - start);
-    const std::string wrongLine = Quoted(fileName) + "の" + std::to_string(line) + "行目が正しくありません：";
-
-    const bool negative = !item.empty() && item[0] == '-';
-    const std::size_t firstDigit = !item.empty() && (item[0] == '-' || item[0] == '+') ? 1 : 0;
-    bool isNumber = firstDigit < item.size();
-    for (std::size_t i = firstDigit; i < item.size(); ++i)
-        isNumber = isNumber && item[i] >= '0' && item[i] <= '9';
-    if (!isNumber) {
-        const std::string_view shown = item.empty() ? text.substr(end, 1) : item;
-        throw FileError(wrongLine + "整数のはずのところに" + QuotedBytes(shown, LongestShownItem) + "があります。");
-    }
-
-    // Accumulated as a magnitude; anything past 32768 is out of range already.
-    long magnitude = 0;
-    for (std::size_t i = firstDigit; i < item.size() && magnitude <= 32768; ++i)
-        magnitude = magnitude * 10 + (item[i] - '0');
-    const long value = negative ? -magnitude : magnitude;
-    if (value < std::numeric_limits<std::int16_t>::min() || value > std::numeric_limits<std::int16_t>::max())
-        throw FileError(wrongLine + QuotedBytes(item, LongestShownItem) + "は-32768から32767までの範囲をこえています。");
-    return static_cast<std::int16_t>(value);
-}
-
-// Follows the text as it is read, up to the character that ends its first
-// item, so that reading can stop there.
-class FirstItemScan {
-public:
-    // True once `text` holds its first item and the character that ends it.
-    bool complete(std::string_view text)
-    {
-        for (; scanned_ < text.size(); ++scanned_) {
-            const char c = text[scanned_];
-            if (inItem_ ? EndsItem(c) : c == ',')
-                return true;
-            inItem_ = inItem_ || !IsBlank(c);
-        }
-        return false;
-    }
-
-private:
-    std::size_t scanned_ = 0;
-    bool inItem_ = false;
-};
 
 // The temporary file beside the speed file; removed again unless it has
 // been renamed over the speed file. It is made with the mode 0666, which the
@@ -185,24 +118,25 @@ std::string ReplacedFile(const std::string& fileName)
 
 } // namespace
 
+SpeedFile::SpeedFile(std::string fileName) : fileName_(std::move(fileName)) {}
+
+std::string SpeedFile::read()
+{
+    FirstItemScan scan;
+    return ReadRegularFile(fileName_, MaxSpeedFileBytes, [&](std::string_view read) { return scan.complete(read); });
+}
+
+void SpeedFile::write(const std::string& bytes) { WriteSpeedFile(bytes, fileName_); }
+
 void LoadSpeedLevel(std::int16_t& speedLevel, const std::string& fileName)
 {
-    if (speedLevel != 0)
-        return;
-
-    FirstItemScan scan;
-    const std::string text =
-        ReadRegularFile(fileName, MaxSpeedFileBytes, [&](std::string_view read) { return scan.complete(read); });
-    speedLevel = ParseSpeedText(text, fileName);
+    SpeedFile file(fileName);
+    LoadSpeedLevel(speedLevel, file);
 }
 
-std::string SpeedFileLine(std::int16_t level)
-{
-    const int value = level;
-    return (value < 0 ? "-" : " ") + std::to_string(value < 0 ? -value : value) + " \r\n";
-}
+void SaveSpeedLevel(std::int16_t level, const std::string& fileName) { WriteSpeedFile(SpeedFileLine(level), fileName); }
 
-void SaveSpeedLevel(std::int16_t level, const std::string& fileName)
+void WriteSpeedFile(const std::string& line, const std::string& fileName)
 {
     const std::string target = ReplacedFile(fileName);
 
@@ -226,7 +160,6 @@ void SaveSpeedLevel(std::int16_t level, const std::string& fileName)
     if (exists && ::fchmod(temporary.fd(), old.st_mode & 07777) != 0)
         ThrowWriteError(fileName, FailureReason(errno, FileAccess::Writing));
 
-    const std::string line = SpeedFileLine(level);
     std::size_t written = 0;
     while (written < line.size()) {
         const ssize_t count = ::write(temporary.fd(), line.data() + written, line.size() - written);
