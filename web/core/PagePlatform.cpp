@@ -92,10 +92,10 @@ std::string SiteStrokeFiles::read(const std::string& fileName)
     // The desktop's messages for a file that is not there, one that cannot be
     // read and one too large to be a stroke file.
     if (status == 404)
-        throw ReadError(fileName, ENOENT);
+        throw ReadFailure(fileName, ENOENT);
     if (status == -1)
-        throw ReadError(fileName, EFBIG);
-    throw ReadError(fileName, EIO);
+        throw ReadFailure(fileName, EFBIG);
+    throw ReadFailure(fileName, EIO);
 }
 
 StoredSpeed::StoredSpeed(std::string defaultLine, MessageDisplay& messages)
@@ -122,8 +122,9 @@ std::string StoredSpeed::read()
 
 void StoredSpeed::write(const std::string& bytes)
 {
+    // Storage that is off, full or refused by the browser's settings.
     if (!page_write_stored(name_.c_str(), bytes.c_str()))
-        throw ReadError(name_, ENOSPC);
+        throw FileError("「" + name_ + "」に書きこめません：" + FailureReason(ENOSPC, FileAccess::Writing) + "。");
 }
 
 } // namespace suminosuke::web

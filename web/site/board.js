@@ -7,7 +7,7 @@ const Palette = [
   '#000000', '#0000aa', '#00aa00', '#00aaaa', '#aa0000', '#aa00aa', '#aa5500', '#aaaaaa',
   '#555555', '#5555ff', '#55ff55', '#55ffff', '#ff5555', '#ff55ff', '#ffff55', '#ffffff',
 ];
-const colour = (index) => Palette[index] ?? Palette[0];
+export const colour = (index) => Palette[index] ?? Palette[0];
 
 const Clear = 1, Rect = 2, Disc = 3, Ring = 4, Line = 5, Ellipse = 6;
 

@@ -2,7 +2,7 @@
 // every rule of the program. This file only lays out, forwards input and
 // shows what the core asks for.
 import loadCore from './suminosuke.mjs';
-import { BoardCanvas } from './board.js';
+import { BoardCanvas, colour } from './board.js';
 import { layOutDialog, layOutWindow, place, placeBoard, unitFor } from './layout.js';
 import { MessageBox, ShownTime, Sound, fetchBytes, nextFrame, storedFiles } from './platform.js';
 
@@ -32,7 +32,7 @@ const Dialogs = {
 const shownTime = new ShownTime();
 const sound = new Sound('voices/');
 const messageBox = new MessageBox();
-const board = new BoardCanvas($('Picture1'), getComputedStyle(document.documentElement).getPropertyValue('--face'));
+const board = new BoardCanvas($('Picture1'), getComputedStyle(document.documentElement).getPropertyValue('--face').trim());
 let core = null;
 let unit = 1;
 const kanjiButtons = [];
@@ -43,11 +43,8 @@ const platform = {
   nextFrame,
   paint: (shapes) => board.paint(shapes),
   playSound: (name) => sound.play(name),
-  setLabel: (name, text, colour) => {
-    const label = $(name);
-    label.textContent = text;
-    if (colour) label.style.color = colour;
-  },
+  setLabel: (name, text) => { $(name).textContent = text; },
+  setLabelColour: (name, index) => { $(name).style.color = colour(index); },
   showMessage: (text) => messageBox.show(text),
   readStored: (name) => storedFiles.read(name),
   writeStored: (name, bytes) => storedFiles.write(name, bytes),
@@ -93,7 +90,6 @@ function openDialog(id) {
 }
 
 function makeKanjiButtons(catalogue) {
-  const client = $('client');
   const board_ = $('Picture1');
   // Made in keyboard order: the board first, then the kanji buttons.
   const ordered = [...catalogue].sort((a, b) => a.tab - b.tab);
@@ -106,12 +102,12 @@ function makeKanjiButtons(catalogue) {
     button.textContent = entry.kanji;
     button.twipsLeft = entry.left;
     button.twipsTop = entry.top;
+    // The core keeps a tap that comes during a drawing and runs it after.
     button.addEventListener('click', () => core._sm_press(entry.button));
     after.after(button);
     after = button;
     kanjiButtons.push(button);
   }
-  void client;
 }
 
 function wireMenu() {
@@ -140,14 +136,14 @@ function wireDialogs() {
   $('Image1').addEventListener('click', () => core._sm_speed_lower());
   $('Image2').addEventListener('click', () => core._sm_speed_raise());
   $('Form5-Command1').addEventListener('click', () => core._sm_speed_save());
-  $('Form5-Command2').addEventListener('click', () => core._sm_speed_cancel());
+  // Cancel drops the working level; the next opening sets it again.
+  $('Form5-Command2').addEventListener('click', () => $('Form5').close());
   $('Form3-Command1').addEventListener('click', () => $('Form3').close());
   $('Form2-Command1').addEventListener('click', () => $('Form2').close());
   for (const id of Object.keys(Dialogs)) {
     const dialog = $(id);
     dialog.querySelector('.close').addEventListener('click', () => {
-      if (id === 'Form5') core._sm_speed_cancel();
-      else dialog.close();
+      dialog.close();
     });
     // Esc closes a dialog as its close box does.
     dialog.addEventListener('cancel', (event) => {

@@ -104,14 +104,15 @@ export const storedFiles = {
   },
 };
 
-// Fetches one of the site's files as bytes; null when it cannot be had.
+// Fetches one of the site's files: {bytes} or, when it cannot be had,
+// {status} with the server's answer (404) or 0 when there was none.
 export async function fetchBytes(url) {
   try {
     const response = await fetch(url);
-    if (!response.ok) return null;
-    return new Uint8Array(await response.arrayBuffer());
+    if (!response.ok) return { bytes: null, status: response.status };
+    return { bytes: new Uint8Array(await response.arrayBuffer()), status: response.status };
   } catch (error) {
-    return null;
+    return { bytes: null, status: 0 };
   }
 }
 
