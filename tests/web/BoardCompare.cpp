@@ -4,7 +4,9 @@
 // device pixels per pixel, and compares its drawing area with the page's
 // (a PNG of the page's board canvas without its border): the share of dark
 // pixels that the two have in common, of those dark in either, must be at
-// least 0.97, and the guide lines of the page's board must be sharp. Prints
+// least 0.97; at a whole RATIO the guide lines of the page's board must be
+// sharp too. The
+// desktop's board goes beside the page's as NAME-desktop.png. Prints
 // what it found; exits 0 on a match, 1 when the boards differ, 2 on bad
 // arguments.
 #include "AnimateStrokes.h"
@@ -19,6 +21,7 @@
 #include <QImage>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
@@ -76,6 +79,8 @@ int main(int argc, char* argv[])
         return 2;
     }
     const QImage desktop = board.picture().convertToFormat(QImage::Format_RGB32);
+    // Beside the page's, to look at.
+    desktop.save(QString::fromLocal8Bit(argv[1]).replace(QStringLiteral(".png"), QStringLiteral("-desktop.png")));
     if (desktop.size() != page.size()) {
         std::printf("sizes differ: page %dx%d, desktop %dx%d\n", page.width(), page.height(), desktop.width(),
                     desktop.height());
@@ -97,9 +102,13 @@ int main(int argc, char* argv[])
     std::printf("%s at %.4g: dark pixels page %lld, desktop %lld, overlap %.4f\n", argv[2], ratio, pageDark,
                 desktopDark, overlap);
 
+    const bool matches = overlap >= LeastOverlap && desktopDark > 50;
+    // The guide lines' check knows whole device pixels per pixel only.
+    if (ratio != std::floor(ratio))
+        return matches ? 0 : 1;
     StrokeTables loaded;
     LoadStrokeFile(argv[2], loaded);
     const test::GuideLineSharpness guides = test::CheckGuideLines(page, 0, 0, loaded, ratio);
     std::printf("guide lines: %d places looked at, %d sharp\n", guides.looked, guides.sharp);
-    return overlap >= LeastOverlap && desktopDark > 50 && guides.allSharp() ? 0 : 1;
+    return matches && guides.allSharp() ? 0 : 1;
 }

@@ -23,7 +23,7 @@ export class BoardCanvas {
   // Sizes the canvas to `side` device pixels with a border of `border`
   // inside; what was drawn is kept, scaled to the new size.
   resize(side, border, ratio) {
-    const old = this.canvas.width > 0 ? this.copy() : null;
+    const old = this.area > 0 ? this.copy() : null;
     this.canvas.width = side;
     this.canvas.height = side;
     this.canvas.style.width = `${side / ratio}px`;
@@ -72,20 +72,15 @@ export class BoardCanvas {
           c.fillRect(shapes[i + 1], shapes[i + 2], shapes[i + 3], shapes[i + 4]);
           i += 6;
           break;
-        case Disc: {
-          // The dots of a stroke in one path: one fill per frame and colour.
-          const fill = shapes[i + 4];
+        case Disc:
+          // Each dot on its own, as the desktop blends its dot sprites: where
+          // dots overlap, their antialiased edges darken one another alike.
+          c.fillStyle = colour(shapes[i + 4]);
           c.beginPath();
-          while (i < shapes.length && shapes[i] === Disc && shapes[i + 4] === fill) {
-            const x = shapes[i + 1], y = shapes[i + 2], r = shapes[i + 3];
-            c.moveTo(x + r, y);
-            c.arc(x, y, r, 0, 2 * Math.PI);
-            i += 5;
-          }
-          c.fillStyle = colour(fill);
+          c.arc(shapes[i + 1], shapes[i + 2], shapes[i + 3], 0, 2 * Math.PI);
           c.fill();
+          i += 5;
           break;
-        }
         case Ring:
           c.beginPath();
           c.arc(shapes[i + 1], shapes[i + 2], shapes[i + 3], 0, 2 * Math.PI);

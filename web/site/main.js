@@ -36,13 +36,18 @@ const board = new BoardCanvas($('Picture1'), getComputedStyle(document.documentE
 let core = null;
 let unit = 1;
 const kanjiButtons = [];
+// The sounds asked for, in order, for the browser test.
+const played = [];
 
 // What the core calls (web/core/PagePlatform.cpp).
 const platform = {
   shownTime: () => shownTime.now(),
   nextFrame,
   paint: (shapes) => board.paint(shapes),
-  playSound: (name) => sound.play(name),
+  playSound: (name) => {
+    played.push(name);
+    sound.play(name);
+  },
   setLabel: (name, text) => { $(name).textContent = text; },
   setLabelColour: (name, index) => { $(name).style.color = colour(index); },
   showMessage: (text) => messageBox.show(text),
@@ -186,4 +191,5 @@ window.suminosuke = {
   boardPicture: () => board.areaDataUrl(),
   boardRatio: () => unit * (devicePixelRatio || 1),
   busy: () => Boolean(core && core._sm_busy()),
+  played,
 };
