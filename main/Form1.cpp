@@ -1,15 +1,14 @@
 #include "Form1.h"
 
-#include "AnimateStrokes.h"
 #include "Catalogue.h"
 #include "DrawingBoard.h"
-#include "FileError.h"
 #include "Form2.h"
 #include "Form3.h"
 #include "Form5.h"
 #include "Icon.h"
+#include "KanjiSelection.h"
 #include "MessageBox.h"
-#include "Palette.h"
+#include "SelectionWidgets.h"
 #include "Services.h"
 #include "Sound.h"
 #include "Twips.h"
@@ -23,12 +22,8 @@
 #include <QMenuBar>
 #include <QPixmap>
 #include <QPushButton>
-#include <QScopedValueRollback>
 
 #include <algorithm>
-#include <exception>
-#include <new>
-#include <string>
 #include <utility>
 
 namespace suminosuke {
@@ -46,6 +41,11 @@ Form1::Form1(Services& services)
     setWindowIcon(programIcon());
     createControls();
     createMenu();
+    selectionWidgets_ = std::make_unique<SelectionWidgets>(*this, services_);
+    selection_ = std::make_unique<KanjiSelection>(
+        state_, DrawingSources{speedFile_, strokeFiles_},
+        SelectionOutputs{*selectionWidgets_, *selectionWidgets_, *Picture1, services_.clock, *selectionWidgets_,
+                         *selectionWidgets_});
     placeClientArea(285, 1110);
     Command1->setFocus();
     Form1_Load();
@@ -116,8 +116,6 @@ void Form1::Form1_Load() { services_.sound.play(QStringLiteral("m1.wav")); }
 
 void Form1::Command1_Click()
 {
-    if (closed_)
-        return;
     if (services_.messageBox.show(this, QStringLiteral("終了しますか？"), QStringLiteral("終了確認"),
                                   MessageBoxOkCancel) != AnswerOk)
         return;
@@ -125,82 +123,39 @@ void Form1::Command1_Click()
     QCoreApplication::exit(0);
 }
 
-void Form1::SelectKanji(const KanjiEntry& entry)
-{
-    if (closed_)
-        return;
-    services_.sound.play(QString::fromStdString(SoundFileName(entry)));
-    state_.strokeFileName = StrokeFileName(entry);
-    Label1->setText(QString::fromUtf8(entry.strokeCount));
-    Label2->setText(QString::fromUtf8(entry.onReading));
-    Label3->setText(QString::fromUtf8(entry.kunReading));
-    QPalette colours = Label7->palette();
-    colours.setColor(QPalette::WindowText, paletteColour(LightRed));
-    Label7->setPalette(colours);
-    Label7->setText(QString::fromUtf8(entry.hint));
-
-    // Whatever goes wrong, the labels already show the new kanji; the board
-    // keeps what was drawn up to the failure, and the program goes on.
-    std::string failure;
-    try {
-        const QScopedValueRollback<bool> drawing(drawing_, true);
-        AnimateStrokes(state_.strokeFileName, state_.speedLevel, state_.tables, *Picture1, services_.clock);
-    } catch (const FileError& error) {
-        failure = error.what();
-    } catch (const std::bad_alloc&) {
-        failure = std::string("「") + entry.kanji + "」を描くためのメモリが足りません。";
-    } catch (const std::exception& error) {
-        failure = std::string("「") + entry.kanji + "」を描いているときに思いがけないエラーが起きました（" +
-                  error.what() + "）。";
-    }
-    if (closeRequested_) {
-        // Closed during the drawing: input queued behind the close request is
-        // dropped, and the window goes now. Any nested event loop from here
-        // on (another drawing, a message box) would discard the quit that the
-        // last window's closing posts.
-        closeRequested_ = false;
-        close();
-        return;
-    }
-    if (!failure.empty())
-        services_.messageBox.showError(this, QString::fromUtf8(failure.data(), int(failure.size())));
-}
+void Form1::SelectKanji(const KanjiEntry& entry) { selection_->SelectKanji(entry); }
 
 void Form1::closeEvent(QCloseEvent* event)
 {
     // The drawing runs inside a button's click; the window must outlive it.
     // A close request that comes in meanwhile takes effect once it is over.
-    if (drawing_) {
-        closeRequested_ = true;
+    if (!selection_->mayClose()) {
         event->ignore();
         return;
     }
-    closed_ = true;
+    setEnabled(false);
     event->accept();
 }
 
 void Form1::showEvent(QShowEvent* event)
 {
-    closed_ = false;
+    setEnabled(true);
     FixedWindow::showEvent(event);
 }
 
 void Form1::speed_Click()
 {
-    if (!closed_)
-        Form5::open(form5_, state_.speedLevel, state_.workingLevel, services_.messageBox);
+    Form5::open(form5_, state_.speedLevel, state_.workingLevel, speedFile_, services_.messageBox);
 }
 
 void Form1::help_Click()
 {
-    if (!closed_)
-        Form3::open(form3_);
+    Form3::open(form3_);
 }
 
 void Form1::ver_Click()
 {
-    if (!closed_)
-        Form2::open(form2_);
+    Form2::open(form2_);
 }
 
 } // namespace suminosuke

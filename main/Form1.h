@@ -2,9 +2,12 @@
 
 #include "FixedWindow.h"
 #include "ProgramState.h"
+#include "SpeedFile.h"
+#include "StrokeFile.h"
 
 #include <QPointer>
 
+#include <memory>
 #include <vector>
 
 class QAction;
@@ -18,12 +21,16 @@ class DrawingBoard;
 class Form2;
 class Form3;
 class Form5;
+class KanjiSelection;
+class SelectionWidgets;
 struct KanjiEntry;
 struct Services;
 
 // The main window: the 160 kanji buttons, the drawing board, the labels that
-// show the chosen kanji, the quit button and the menu bar. It owns the
-// program-wide state.
+// show the chosen kanji, the quit button and the menu bar, wired to the kanji
+// selection (KanjiSelection.h). It owns the program-wide state. Once it has
+// accepted a close it is disabled, so that input queued behind the close
+// (clicks, keys, menu commands) is dropped.
 class Form1 : public FixedWindow {
     Q_OBJECT
 public:
@@ -72,13 +79,13 @@ private:
 
     Services& services_;
     ProgramState state_;
+    SpeedFile speedFile_;
+    WorkingDirectoryStrokeFiles strokeFiles_;
+    std::unique_ptr<SelectionWidgets> selectionWidgets_;
+    std::unique_ptr<KanjiSelection> selection_;
     QPointer<Form5> form5_;
     QPointer<Form3> form3_;
     QPointer<Form2> form2_;
-    bool drawing_ = false;
-    bool closeRequested_ = false;
-    // Closed: input that was queued before the window went is dropped.
-    bool closed_ = false;
 };
 
 } // namespace suminosuke

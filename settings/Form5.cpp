@@ -4,8 +4,6 @@
 #include "MessageBox.h"
 #include "Palette.h"
 #include "PictureControl.h"
-#include "SpeedFile.h"
-#include "SpeedSteps.h"
 #include "Twips.h"
 
 #include <QApplication>
@@ -46,9 +44,9 @@ QImage RightTriangle(int size) { return LeftTriangle(size).mirrored(true, false)
 
 } // namespace
 
-Form5::Form5(std::int16_t& speedLevel, std::int16_t& workingLevel, MessageBoxService& messageBox)
+Form5::Form5(std::int16_t& speedLevel, std::int16_t& workingLevel, SpeedStorage& storage, MessageBoxService& messageBox)
     : FixedWindow(QStringLiteral("スピードへんこう"), 5595, 1470),
-      speedLevel_(speedLevel), workingLevel_(workingLevel), messageBox_(messageBox)
+      rules_(speedLevel, workingLevel, storage), messageBox_(messageBox)
 {
     setObjectName(QStringLiteral("Form5"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -83,17 +81,17 @@ Form5::Form5(std::int16_t& speedLevel, std::int16_t& workingLevel, MessageBoxSer
 }
 
 void Form5::open(QPointer<Form5>& slot, std::int16_t& speedLevel, std::int16_t& workingLevel,
-                 MessageBoxService& messageBox)
+                 SpeedStorage& storage, MessageBoxService& messageBox)
 {
     const bool created = !slot;
     if (created)
-        slot = new Form5(speedLevel, workingLevel, messageBox);
+        slot = new Form5(speedLevel, workingLevel, storage, messageBox);
     QPalette colours = slot->palette();
     colours.setColor(QPalette::Window, paletteColour(White));
     slot->setPalette(colours);
 
     try {
-        LoadSpeedLevel(speedLevel);
+        slot->rules_.open();
     } catch (const FileError& error) {
         // A dialog made for this opening goes again; one already open stays as it is.
         if (created)
@@ -102,7 +100,6 @@ void Form5::open(QPointer<Form5>& slot, std::int16_t& speedLevel, std::int16_t& 
         messageBox.showError(parent, QString::fromStdString(error.what()));
         return;
     }
-    workingLevel = speedLevel;
 
     slot->show();
     slot->raise();
@@ -110,31 +107,30 @@ void Form5::open(QPointer<Form5>& slot, std::int16_t& speedLevel, std::int16_t& 
     slot->showWorkingLevel();
 }
 
-void Form5::showWorkingLevel() { Label1->setText(QString::number(workingLevel_)); }
+void Form5::showWorkingLevel() { Label1->setText(QString::number(rules_.workingLevel())); }
 
 // The left triangle stands above "はやく" (faster): it lowers the level, and a
 // lower level pauses less. The right one, above "おそく", raises it.
 void Form5::Image1_Click()
 {
-    workingLevel_ = LowerSpeedLevel(workingLevel_);
+    rules_.lower();
     showWorkingLevel();
 }
 
 void Form5::Image2_Click()
 {
-    workingLevel_ = RaiseSpeedLevel(workingLevel_);
+    rules_.raise();
     showWorkingLevel();
 }
 
 void Form5::Command1_Click()
 {
     try {
-        SaveSpeedLevel(workingLevel_);
+        rules_.save();
     } catch (const FileError& error) {
         messageBox_.showError(this, QString::fromStdString(error.what()));
         return;
     }
-    speedLevel_ = workingLevel_;
     close();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "FixedWindow.h"
+#include "SpeedSetting.h"
 
 #include <QPointer>
 
@@ -13,9 +14,11 @@ namespace suminosuke {
 
 class MessageBoxService;
 class PictureControl;
+class SpeedStorage;
 
 // The speed dialog "スピードへんこう": steps the working level between two
-// triangles and saves it to "speed.dat" as the new speed level, or cancels.
+// triangles and saves it to "speed.dat" as the new speed level, or cancels,
+// as SpeedDialogRules says; the dialog only wires its widgets to the rules.
 // Closing it in any way other than saving is cancel; closing discards it.
 class Form5 : public FixedWindow {
     Q_OBJECT
@@ -25,7 +28,7 @@ public:
     // dialog in front. When the speed level cannot be loaded, shows the
     // error and no dialog.
     static void open(QPointer<Form5>& slot, std::int16_t& speedLevel, std::int16_t& workingLevel,
-                     MessageBoxService& messageBox);
+                     SpeedStorage& storage, MessageBoxService& messageBox);
 
     PictureControl* Image1 = nullptr; // above "はやく": lower, a faster drawing
     QLabel* Label1 = nullptr;         // the working level
@@ -36,7 +39,7 @@ public:
     QPushButton* Command2 = nullptr; // cancel
 
 private:
-    Form5(std::int16_t& speedLevel, std::int16_t& workingLevel, MessageBoxService& messageBox);
+    Form5(std::int16_t& speedLevel, std::int16_t& workingLevel, SpeedStorage& storage, MessageBoxService& messageBox);
 
     void showWorkingLevel();
 
@@ -45,8 +48,7 @@ private:
     void Command1_Click();
     void Command2_Click();
 
-    std::int16_t& speedLevel_;
-    std::int16_t& workingLevel_;
+    SpeedDialogRules rules_;
     MessageBoxService& messageBox_;
 };
 

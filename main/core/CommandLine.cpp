@@ -1,8 +1,8 @@
 #include "CommandLine.h"
 
+#include "DecimalNumber.h"
 #include "Scale.h"
 
-#include <charconv>
 #include <cmath>
 
 namespace suminosuke {
@@ -23,8 +23,8 @@ std::optional<double> parseScale(std::string_view text)
 {
     double value = 0;
     const char* const end = text.data() + text.size();
-    // from_chars reads the C locale's decimal point whatever the desktop's locale.
-    const auto [stop, error] = std::from_chars(text.data(), end, value, std::chars_format::fixed);
+    // Read with the point whatever the desktop's locale.
+    const auto [stop, error] = DecimalFromChars(text.data(), end, value, DecimalFormat::Fixed);
     if (text.empty() || error != std::errc() || stop != end || !std::isfinite(value) || value < MinScale ||
         value > MaxScale)
         return std::nullopt;

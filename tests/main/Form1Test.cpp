@@ -89,10 +89,10 @@ Labels labelsOf(const Form1& form)
 
 // A click as the window system delivers it: queued, and handled only when
 // the program next serves its window-system events.
-void queueClick(QWidget* button)
+void queueClick(QWidget* widget, QPoint at)
 {
-    QWidget* window = button->window();
-    const QPointF local = button->mapTo(window, QPointF(button->rect().center()));
+    QWidget* window = widget->window();
+    const QPointF local = widget->mapTo(window, QPointF(at));
     const QPointF global = window->mapToGlobal(local);
     QWindow* handle = window->windowHandle();
     using Queued = QWindowSystemInterface::AsynchronousDelivery;
@@ -101,6 +101,8 @@ void queueClick(QWidget* button)
     QWindowSystemInterface::handleMouseEvent<Queued>(handle, local, global, Qt::NoButton, Qt::LeftButton,
                                                      QEvent::MouseButtonRelease);
 }
+
+void queueClick(QWidget* button) { queueClick(button, button->rect().center()); }
 
 } // namespace
 
@@ -692,6 +694,7 @@ void Form1Test::inputQueuedBehindACloseIsDropped_data()
     QTest::addColumn<QString>("queued");
     QTest::newRow("a kanji") << "走";
     QTest::newRow("the quit button") << "Command1";
+    QTest::newRow("the speed command") << "speed";
 }
 
 // The frame's close box during a drawing, with a click queued behind it: the
@@ -704,13 +707,16 @@ void Form1Test::inputQueuedBehindACloseIsDropped()
     Form1& form = makeForm(clock);
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
-    QWidget* target = queued == QStringLiteral("Command1") ? static_cast<QWidget*>(form.Command1)
-                                                            : buttonOf(form, queued.toUtf8().constData());
     clock.onWait = [&] {
         if (clock.waits != 1)
             return;
         QWindowSystemInterface::handleCloseEvent<QWindowSystemInterface::AsynchronousDelivery>(form.windowHandle());
-        queueClick(target);
+        if (queued == QStringLiteral("speed"))
+            queueClick(form.menuBar(), form.menuBar()->actionGeometry(form.speed).center());
+        else if (queued == QStringLiteral("Command1"))
+            queueClick(form.Command1);
+        else
+            queueClick(buttonOf(form, queued.toUtf8().constData()));
     };
     QTimer::singleShot(0, &form, [&] { QTest::mouseClick(buttonOf(form, "活"), Qt::LeftButton); });
     QTimer guard;
@@ -721,6 +727,7 @@ void Form1Test::inputQueuedBehindACloseIsDropped()
 
     QCOMPARE(sound_.requests, (QStringList{QStringLiteral("m1.wav"), QStringLiteral("活.wav")}));
     QVERIFY(!form.isVisible());
+    QVERIFY(!openWindow<Form5>());
     QVERIFY(messageBox_.shown.empty());
 }
 

@@ -111,7 +111,8 @@ Look ScaledWindowsTest::shownLook(double factor)
 
     QPointer<Form5> dialog;
     std::int16_t speed = 0, working = 0;
-    Form5::open(dialog, speed, working, messageBox_);
+    SpeedFile speedFile;
+    Form5::open(dialog, speed, working, speedFile, messageBox_);
     if (dialog && QTest::qWaitForWindowExposed(dialog)) {
         const Look dialogLook = lookOf(*dialog);
         for (const auto& [name, rect] : dialogLook.controls)

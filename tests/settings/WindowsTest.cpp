@@ -4,6 +4,7 @@
 #include "Form5.h"
 #include "MessageBox.h"
 #include "PictureControl.h"
+#include "SpeedFile.h"
 #include "TextPage.h"
 
 #include <QApplication>
@@ -100,7 +101,7 @@ private:
     void checkInformationWindow(const QString& caption, const QSize& client, const QPoint& place,
                                 const QString& buttonCaption, const QRect& button, const QStringList& lines);
 
-    void openSpeedDialog() { Form5::open(form5_, speedLevel_, workingLevel_, messageBox_); }
+    void openSpeedDialog() { Form5::open(form5_, speedLevel_, workingLevel_, speedFile_, messageBox_); }
     void clickTimes(QWidget* widget, int times)
     {
         for (int i = 0; i < times; ++i)
@@ -115,6 +116,7 @@ private:
     std::unique_ptr<QTemporaryDir> folder_;
     QString previous_;
     FakeMessageBox messageBox_;
+    SpeedFile speedFile_;
     std::int16_t speedLevel_ = 0;
     std::int16_t workingLevel_ = 0;
     QPointer<Form5> form5_;
