@@ -23,6 +23,8 @@ export class Browser {
     child.stderr.on('data', () => {});
     const browser = new Browser(child, profile);
     await browser.attachToPage();
+    // The viewport exactly as asked, whatever the headless window's frame takes.
+    await browser.send('Emulation.setDeviceMetricsOverride', { width, height, deviceScaleFactor: 1, mobile: false });
     return browser;
   }
 
