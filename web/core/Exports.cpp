@@ -63,6 +63,7 @@ public:
     bool drawing() const { return selection_.drawing(); }
 
     CanvasBoard& board() { return board_; }
+    const FrameClock& clock() const { return clock_; }
 
     void openSpeedDialog()
     {
@@ -165,6 +166,8 @@ EMSCRIPTEN_KEEPALIVE void sm_start() { program().greet(); }
 
 EMSCRIPTEN_KEEPALIVE void sm_press(int button) { program().select(button); }
 EMSCRIPTEN_KEEPALIVE int sm_busy() { return program().drawing() ? 1 : 0; }
+// The renderer's waits so far, for the benchmark.
+EMSCRIPTEN_KEEPALIVE double sm_clock_waits() { return double(program().clock().waits()); }
 
 EMSCRIPTEN_KEEPALIVE void sm_board_ratio(double ratio) { program().board().setRatio(ratio); }
 EMSCRIPTEN_KEEPALIVE int sm_board_side() { return program().board().areaSide() + 2 * program().board().borderWidth(); }

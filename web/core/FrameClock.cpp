@@ -23,6 +23,7 @@ Clock::Duration FrameClock::now()
 
 void FrameClock::waitUntil(Duration due)
 {
+    ++waits_;
     while (now() < due) {
         beforeFrame_();
         page_next_frame();

@@ -19,8 +19,13 @@ public:
     Duration now() override;
     void waitUntil(Duration due) override;
 
+    // The waits so far: the renderer waits once after every dot, so the
+    // benchmark takes a drawing's nominal time from them.
+    long long waits() const { return waits_; }
+
 private:
     std::function<void()> beforeFrame_;
+    long long waits_ = 0;
 };
 
 } // namespace suminosuke::web

@@ -182,6 +182,7 @@ async function main() {
   wireStart();
   if ('serviceWorker' in navigator) navigator.serviceWorker.register('sw.js').catch(() => {});
   document.documentElement.dataset.ready = 'yes';
+  performance.mark('suminosuke-ready');
 }
 
 main();
@@ -191,5 +192,6 @@ window.suminosuke = {
   boardPicture: () => board.areaDataUrl(),
   boardRatio: () => unit * (devicePixelRatio || 1),
   busy: () => Boolean(core && core._sm_busy()),
+  clockWaits: () => core._sm_clock_waits(),
   played,
 };
