@@ -92,7 +92,7 @@ try {
       return (cpuOfTree(pid) - start) / (span / 1000);
     };
     const floorBefore = await emptyFrames();
-    before = cpuOfTree(pid);
+    const before = cpuOfTree(pid);
     const drawing = await browser.evaluate(`new Promise((resolve) => {
       const waits = window.suminosuke.clockWaits();
       const start = performance.now();
