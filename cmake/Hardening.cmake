@@ -2,9 +2,9 @@
 # package is made from: fortified string and memory functions, the stack
 # protector, position-independent executables, and a relocation table that is
 # bound at start and then read-only. The sanitizer and fuzzer builds keep
-# their own instrumentation instead. The package strips the program of its
+# their own instrumentation instead; WebAssembly has none of these. The package strips the program of its
 # symbols and of the .comment and .note sections (cmake/Install.cmake).
-if(SUMINOSUKE_SANITIZE OR SUMINOSUKE_FUZZ)
+if(SUMINOSUKE_SANITIZE OR SUMINOSUKE_FUZZ OR EMSCRIPTEN)
   return()
 endif()
 

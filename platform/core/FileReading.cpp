@@ -30,12 +30,7 @@ std::string SystemText(int error)
 
 std::string Quoted(const std::string& fileName) { return "「" + fileName + "」"; }
 
-[[noreturn]] void ThrowReadError(const std::string& fileName, int error)
-{
-    if (error == ENOENT)
-        throw FileError(Quoted(fileName) + "が見つかりません。");
-    throw FileError(Quoted(fileName) + "を読めません：" + FailureReason(error, FileAccess::Reading) + "。");
-}
+[[noreturn]] void ThrowReadError(const std::string& fileName, int error) { throw ReadFailure(fileName, error); }
 
 std::string SizeText(std::size_t bytes)
 {
@@ -118,6 +113,13 @@ std::string FailureReason(int error, FileAccess access)
     default:
         return "思いがけないエラーが起きました（" + SystemText(error) + "）";
     }
+}
+
+FileError ReadFailure(const std::string& fileName, int error)
+{
+    if (error == ENOENT)
+        return FileError(Quoted(fileName) + "が見つかりません。");
+    return FileError(Quoted(fileName) + "を読めません：" + FailureReason(error, FileAccess::Reading) + "。");
 }
 
 std::string QuotedBytes(std::string_view bytes, std::size_t longest)

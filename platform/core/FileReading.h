@@ -1,5 +1,7 @@
 #pragma once
 
+#include "FileError.h"
+
 #include <cstddef>
 #include <functional>
 #include <string>
@@ -26,6 +28,11 @@ private:
 // Why a file operation failed, as a plain sentence in Japanese for the user.
 // Safe to call from any thread.
 std::string FailureReason(int error, FileAccess access);
+
+// The error of a file that could not be read for `error` (an errno value):
+// the message names the file, and a missing file says just that. For files
+// that come from elsewhere than the file system too, as a browser fetches them.
+FileError ReadFailure(const std::string& fileName, int error);
 
 // A piece of a file as it appears in a message, in 「」: control bytes and
 // bytes that are not UTF-8 are shown as "?", and a piece longer than

@@ -1,0 +1,222 @@
+// The site in headless Chromium: node browser_test.mjs SITE SERVE COMPARE STROKES OUT
+//   SITE     the built site (build-web/site)
+//   SERVE    web/tools/serve
+//   COMPARE  web_board_compare of a desktop build (draws the desktop board)
+//   STROKES  the stroke files (data/strokes)
+//   OUT      a folder for the screenshots and the boards compared
+// From the start screen to drawings that match the desktop's board, a tap
+// during a drawing, the speed dialog and a reload, a missing stroke file, and
+// a reload with the server stopped.
+import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
+import { cpSync, mkdirSync, mkdtempSync, rmSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+import { Browser, serve } from './chromium.mjs';
+
+const [site, serveTool, compareTool, strokes, out] = process.argv.slice(2);
+if (!out) {
+  console.error('usage: node browser_test.mjs SITE SERVE COMPARE STROKES OUT');
+  process.exit(2);
+}
+mkdirSync(out, { recursive: true });
+
+const failures = [];
+async function check(name, body) {
+  try {
+    await body();
+    console.log(`ok    ${name}`);
+  } catch (error) {
+    failures.push(name);
+    console.log(`FAIL  ${name}\n      ${String(error.stack ?? error).split('\n').join('\n      ')}`);
+  }
+}
+
+const text = (browser, id) => browser.evaluate(`document.getElementById(${JSON.stringify(id)}).textContent`);
+
+async function start(browser, address) {
+  await browser.navigate(address);
+  await browser.until("document.documentElement.dataset.ready === 'yes'", 'the page ready');
+  await browser.tap('#begin', { touch: true });
+  await browser.until("document.getElementById('start').hidden", 'the start screen gone');
+}
+
+async function drawn(browser) {
+  await browser.until('!window.suminosuke.busy()', 'the drawing done');
+}
+
+async function tapKanji(browser, kanji, options) {
+  const id = await browser.evaluate(`[...document.querySelectorAll('.kanji')]
+    .find((button) => button.textContent === ${JSON.stringify(kanji)}).id`);
+  await browser.tap(`#${id}`, options);
+}
+
+// The page's board against the desktop's, drawn from the same stroke file at
+// the same size.
+async function compareBoard(browser, kanji, tag) {
+  const picture = await browser.evaluate('window.suminosuke.boardPicture()');
+  const ratio = await browser.evaluate('window.suminosuke.boardRatio()');
+  const file = join(out, `board-${tag}.png`);
+  writeFileSync(file, Buffer.from(picture.split(',')[1], 'base64'));
+  try {
+    const report = execFileSync(compareTool, [file, join(strokes, `${kanji}.mem`), String(ratio)], { encoding: 'utf8' });
+    console.log(`      ${report.trim().split('\n').join('\n      ')}`);
+  } catch (error) {
+    throw new Error(`${kanji}: the board differs from the desktop's\n${error.stdout}${error.stderr}`);
+  }
+}
+
+async function speedDialog(browser, steps) {
+  await browser.tap('#speed');
+  await browser.until("document.getElementById('Form5').open", 'the speed dialog');
+  const shown = [await text(browser, 'Form5-Label1')];
+  for (const step of steps) {
+    await browser.tap(step === 'はやく' ? '#Image1' : '#Image2');
+    shown.push(await text(browser, 'Form5-Label1'));
+  }
+  return shown;
+}
+
+const server = await serve(serveTool, site);
+const browser = await Browser.launch();
+try {
+  await check('the start screen, then 曜, 活 and 刀 at level 1 as the desktop draws them', async () => {
+    await start(browser, server.address);
+    writeFileSync(join(out, 'start.png'), await browser.screenshot());
+    // The default level is 5; four steps toward はやく make it 1, and 1 stays.
+    const shown = await speedDialog(browser, ['はやく', 'おそく', 'はやく', 'はやく', 'はやく', 'はやく', 'はやく']);
+    assert.deepEqual(shown, ['5', '4', '5', '4', '3', '2', '1', '1']);
+    writeFileSync(join(out, 'speed-dialog.png'), await browser.screenshot());
+    await browser.tap('#Form5-Command1');
+    assert.equal(await browser.evaluate("document.getElementById('Form5').open"), false);
+    assert.equal(await browser.evaluate("localStorage.getItem('speed.dat')"), ' 1 \r\n');
+    for (const kanji of ['曜', '活', '刀']) {
+      await tapKanji(browser, kanji);
+      await drawn(browser);
+      await compareBoard(browser, kanji, kanji);
+    }
+    writeFileSync(join(out, 'drawn.png'), await browser.screenshot());
+  });
+
+  await check('活 fills the labels as the desktop does', async () => {
+    await tapKanji(browser, '活');
+    await drawn(browser);
+    assert.equal(await text(browser, 'Label1'), '９');
+    assert.equal(await text(browser, 'Label2'), 'カツ');
+    assert.equal(await text(browser, 'Label3'), '');
+    assert.equal(await text(browser, 'Label7'), '右からはらう。');
+    assert.equal(await browser.evaluate("getComputedStyle(document.getElementById('Label7')).color"),
+      'rgb(255, 85, 85)');
+  });
+
+  await check('the level survives a reload, and Cancel keeps it', async () => {
+    await browser.reload();
+    await browser.until("document.documentElement.dataset.ready === 'yes'");
+    await browser.tap('#begin');
+    assert.deepEqual(await speedDialog(browser, ['おそく', 'おそく']), ['1', '2', '3']);
+    await browser.tap('#Form5-Command2');
+    assert.deepEqual(await speedDialog(browser, []), ['1']);
+    await browser.tap('#Form5-Command2');
+  });
+
+  await check('a tap during a drawing is handled after it, in order', async () => {
+    // A level at which 曜 takes seconds, so that the drawing is still on
+    // when the next taps come.
+    const shown = await speedDialog(browser, ['おそく', 'おそく']);
+    assert.equal(shown.at(-1), '3');
+    await browser.tap('#Form5-Command1');
+    await browser.evaluate('window.suminosuke.played.length = 0');
+    await tapKanji(browser, '曜');
+    await browser.until('window.suminosuke.busy()', 'the drawing of 曜 going on');
+    await tapKanji(browser, '刀');
+    await tapKanji(browser, '活', { touch: true });
+    // Still 曜: its drawing runs on, and the taps wait.
+    assert.equal(await browser.evaluate('window.suminosuke.busy()'), true);
+    assert.equal(await text(browser, 'Label1'), '18');
+    assert.deepEqual(await browser.evaluate('window.suminosuke.played'), ['曜.wav']);
+    await drawn(browser);
+    assert.deepEqual(await browser.evaluate('window.suminosuke.played'), ['曜.wav', '刀.wav', '活.wav']);
+    assert.equal(await text(browser, 'Label2'), 'カツ');
+  });
+
+  await check('the keyboard: Tab from the board to the first kanji, Enter and Space select', async () => {
+    await browser.evaluate("document.getElementById('Picture1').focus()");
+    await browser.key('Tab', 'Tab', 9);
+    assert.equal(await browser.evaluate('document.activeElement.textContent'), '引');
+    await browser.evaluate('window.suminosuke.played.length = 0');
+    await browser.key('Enter', 'Enter', 13);
+    await browser.key('Tab', 'Tab', 9);
+    await browser.key(' ', 'Space', 32);
+    await drawn(browser);
+    assert.deepEqual(await browser.evaluate('window.suminosuke.played'), ['引.wav', '羽.wav']);
+  });
+
+  await check('with the server stopped, a reload still draws', async () => {
+    await browser.until('navigator.serviceWorker.controller', 'the offline cache in charge');
+    await browser.evaluate("localStorage.setItem('speed.dat', ' 1 \\r\\n')");
+    await server.stop();
+    await start(browser, server.address);
+    await tapKanji(browser, '活');
+    await drawn(browser);
+    await compareBoard(browser, '活', 'offline');
+  });
+} finally {
+  await browser.close();
+  await server.stop().catch(() => {});
+}
+
+// A site whose stroke file of 刀 is missing, in a browser of its own.
+const broken = mkdtempSync(join(tmpdir(), 'suminosuke-site-'));
+cpSync(site, broken, { recursive: true });
+rmSync(join(broken, 'strokes', '刀.mem'));
+const brokenServer = await serve(serveTool, broken);
+const second = await Browser.launch({ width: 768, height: 1024 });
+try {
+  await check('a missing stroke file shows the message naming it, and the page goes on', async () => {
+    await start(second, brokenServer.address);
+    await second.evaluate("localStorage.setItem('speed.dat', ' 1 \\r\\n')");
+    await tapKanji(second, '刀');
+    await drawn(second);
+    await second.until("document.getElementById('message').open", 'the message');
+    assert.equal(await text(second, 'message-text'), '「刀.mem」が見つかりません。');
+    assert.equal(await text(second, 'Label2'), 'トウ');
+    writeFileSync(join(out, 'missing-file.png'), await second.screenshot());
+    await second.tap('#message-ok');
+    await tapKanji(second, '活');
+    await drawn(second);
+    await compareBoard(second, '活', 'portrait');
+  });
+
+  await check('a broken stored level gives the message and the default level', async () => {
+    await second.evaluate("localStorage.setItem('speed.dat', 'abc')");
+    await second.reload();
+    await second.until("document.documentElement.dataset.ready === 'yes'");
+    await second.tap('#begin');
+    await second.tap('#speed');
+    await second.until("document.getElementById('message').open", 'the message');
+    assert.match(await text(second, 'message-text'), /「speed\.dat」/);
+    await second.tap('#message-ok');
+    assert.equal(await text(second, 'Form5-Label1'), '5');
+    assert.equal(await second.evaluate("localStorage.getItem('speed.dat')"), ' 5 \r\n');
+  });
+
+  await check('at a device pixel ratio of 2 the board matches and its guide lines are sharp', async () => {
+    // A viewport at which the window's scale is 1.5: three device pixels to
+    // a pixel of the design.
+    await second.send('Emulation.setDeviceMetricsOverride', { width: 907, height: 563, deviceScaleFactor: 2, mobile: false });
+    await start(second, brokenServer.address);
+    await second.evaluate("localStorage.setItem('speed.dat', ' 1 \\r\\n')");
+    assert.equal(await second.evaluate('window.suminosuke.boardRatio()'), 3);
+    await tapKanji(second, '活');
+    await drawn(second);
+    await compareBoard(second, '活', 'ratio2');
+    writeFileSync(join(out, 'ratio2.png'), await second.screenshot());
+  });
+} finally {
+  await second.close();
+  await brokenServer.stop();
+  rmSync(broken, { recursive: true, force: true });
+}
+
+console.log(failures.length ? `${failures.length} failed: ${failures.join('; ')}` : 'all passed');
+process.exit(failures.length ? 1 : 0);

@@ -1,0 +1,179 @@
+// Headless Chromium from Debian, driven over its DevTools pipe: a fresh
+// profile each time, no network but the site's. For the browser test and the
+// benchmark.
+import { spawn } from 'node:child_process';
+import { mkdtempSync, rmSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+
+export const ChromiumPath = process.env.SUMINOSUKE_CHROMIUM || '/usr/bin/chromium';
+
+export class Browser {
+  static async launch({ width = 1024, height = 768, extraArguments = [] } = {}) {
+    const profile = mkdtempSync(join(tmpdir(), 'suminosuke-chromium-'));
+    const args = [
+      '--headless', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
+      '--disable-component-update', '--disable-sync', '--remote-debugging-pipe', `--user-data-dir=${profile}`,
+      `--window-size=${width},${height}`, '--autoplay-policy=no-user-gesture-required', '--mute-audio',
+      ...extraArguments,
+    ];
+    if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
+    args.push('about:blank');
+    const child = spawn(ChromiumPath, args, { stdio: ['ignore', 'ignore', 'pipe', 'pipe', 'pipe'] });
+    child.stderr.on('data', () => {});
+    const browser = new Browser(child, profile);
+    await browser.attachToPage();
+    // The viewport exactly as asked, whatever the headless window's frame takes.
+    await browser.send('Emulation.setDeviceMetricsOverride', { width, height, deviceScaleFactor: 1, mobile: false });
+    return browser;
+  }
+
+  constructor(child, profile) {
+    this.child = child;
+    this.profile = profile;
+    this.nextId = 1;
+    this.pending = new Map();
+    this.listeners = [];
+    this.buffer = '';
+    this.exited = new Promise((resolve) => child.on('exit', resolve));
+    child.stdio[4].on('data', (chunk) => this.receive(chunk));
+    child.on('exit', () => {
+      for (const { reject } of this.pending.values()) reject(new Error('Chromium ended'));
+      this.pending.clear();
+    });
+  }
+
+  receive(chunk) {
+    this.buffer += chunk.toString('utf8');
+    let end;
+    while ((end = this.buffer.indexOf('\0')) >= 0) {
+      const message = JSON.parse(this.buffer.slice(0, end));
+      this.buffer = this.buffer.slice(end + 1);
+      if (message.id && this.pending.has(message.id)) {
+        const { resolve, reject } = this.pending.get(message.id);
+        this.pending.delete(message.id);
+        if (message.error) reject(new Error(`${message.error.message} (${JSON.stringify(message.error.data ?? '')})`));
+        else resolve(message.result);
+      } else if (message.method) {
+        for (const listener of this.listeners) listener(message);
+      }
+    }
+  }
+
+  // A DevTools command, to the page unless `session` is null.
+  send(method, params = {}, session = this.session) {
+    const id = this.nextId++;
+    const message = { id, method, params };
+    if (session) message.sessionId = session;
+    this.child.stdio[3].write(`${JSON.stringify(message)}\0`);
+    return new Promise((resolve, reject) => this.pending.set(id, { resolve, reject }));
+  }
+
+  waitForEvent(method, predicate = () => true) {
+    return new Promise((resolve) => {
+      const listener = (message) => {
+        if (message.method === method && predicate(message.params)) {
+          this.listeners.splice(this.listeners.indexOf(listener), 1);
+          resolve(message.params);
+        }
+      };
+      this.listeners.push(listener);
+    });
+  }
+
+  async attachToPage() {
+    const { targetInfos } = await this.send('Target.getTargets', {}, null);
+    const page = targetInfos.find((target) => target.type === 'page');
+    const { sessionId } = await this.send('Target.attachToTarget', { targetId: page.targetId, flatten: true }, null);
+    this.session = sessionId;
+    await this.send('Page.enable');
+    await this.send('Runtime.enable');
+  }
+
+  async navigate(url) {
+    const loaded = this.waitForEvent('Page.loadEventFired');
+    await this.send('Page.navigate', { url });
+    await loaded;
+  }
+
+  async reload() {
+    const loaded = this.waitForEvent('Page.loadEventFired');
+    await this.send('Page.reload', { ignoreCache: false });
+    await loaded;
+  }
+
+  // Evaluates an expression in the page (awaiting a promise) and returns its value.
+  async evaluate(expression) {
+    const result = await this.send('Runtime.evaluate', { expression, awaitPromise: true, returnByValue: true });
+    if (result.exceptionDetails) {
+      throw new Error(`in the page: ${result.exceptionDetails.exception?.description ?? result.exceptionDetails.text}`);
+    }
+    return result.result.value;
+  }
+
+  // Waits, however long it takes, until the expression is true in the page.
+  async until(expression, what) {
+    for (let tries = 0; ; ++tries) {
+      if (await this.evaluate(`Boolean(${expression})`)) return;
+      if (tries > 3000) throw new Error(`never came: ${what ?? expression}`);
+      await new Promise((resolve) => setTimeout(resolve, 20));
+    }
+  }
+
+  // A tap with the mouse (or a finger, with touch) in the middle of the element.
+  async tap(selector, { touch = false } = {}) {
+    const box = await this.evaluate(`(() => {
+      const r = document.querySelector(${JSON.stringify(selector)}).getBoundingClientRect();
+      return { x: r.left + r.width / 2, y: r.top + r.height / 2 };
+    })()`);
+    if (touch) {
+      const point = [{ x: box.x, y: box.y, id: 1 }];
+      await this.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: point });
+      await this.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+      return;
+    }
+    for (const type of ['mousePressed', 'mouseReleased']) {
+      await this.send('Input.dispatchMouseEvent', { type, x: box.x, y: box.y, button: 'left', clickCount: 1 });
+    }
+  }
+
+  async key(key, code, keyCode) {
+    for (const type of ['keyDown', 'keyUp']) {
+      await this.send('Input.dispatchKeyEvent', {
+        type, key, code, windowsVirtualKeyCode: keyCode, nativeVirtualKeyCode: keyCode,
+        ...(type === 'keyDown' && (key.length === 1 || key === 'Enter') ? { text: key === 'Enter' ? '\r' : key } : {}),
+      });
+    }
+  }
+
+  async screenshot() {
+    const { data } = await this.send('Page.captureScreenshot', { format: 'png' });
+    return Buffer.from(data, 'base64');
+  }
+
+  async close() {
+    try {
+      await this.send('Browser.close', {}, null);
+    } catch (error) {
+      // already gone
+    }
+    await this.exited;
+    rmSync(this.profile, { recursive: true, force: true });
+  }
+}
+
+// The site's server (web/tools/serve) on a free port of 127.0.0.1.
+export async function serve(serveTool, siteDir) {
+  const child = spawn(serveTool, [siteDir, '0'], { stdio: ['ignore', 'pipe', 'inherit'] });
+  const address = await new Promise((resolve, reject) => {
+    let text = '';
+    child.stdout.on('data', (chunk) => {
+      text += chunk;
+      const line = text.split('\n')[0];
+      if (text.includes('\n')) resolve(line.trim());
+    });
+    child.on('exit', () => reject(new Error('the server did not start')));
+  });
+  const exited = new Promise((resolve) => child.on('exit', resolve));
+  return { address, stop: async () => { child.kill(); await exited; } };
+}

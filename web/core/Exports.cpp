@@ -1,0 +1,182 @@
+// The core's entry points for the page (web/site/main.js). The page calls
+// them for its input; what they show and play goes back through the page's
+// platform (PagePlatform.h, CanvasBoard.h, FrameClock.h).
+#include "CanvasBoard.h"
+#include "Catalogue.h"
+#include "FileError.h"
+#include "FrameClock.h"
+#include "KanjiSelection.h"
+#include "PagePlatform.h"
+#include "ProgramState.h"
+#include "SpeedSetting.h"
+
+#include <emscripten.h>
+
+#include <string>
+
+namespace suminosuke::web {
+
+namespace {
+
+EM_JS(void, page_paint, (const double* shapes, int count), {
+    Module.platform.paint(HEAPF64.subarray(shapes >> 3, (shapes >> 3) + count));
+});
+
+EM_JS(void, page_show_speed_dialog, (), { Module.platform.showSpeedDialog(); });
+EM_JS(void, page_close_speed_dialog, (), { Module.platform.closeSpeedDialog(); });
+EM_JS(void, page_show_working_level, (const char* text), {
+    Module.platform.setLabel("Form5-Label1", UTF8ToString(text));
+});
+
+// A page has no window to close: the tab is the browser's.
+class NoClosing : public WindowClosing {
+public:
+    void closeWindow() override {}
+};
+
+// The default "speed.dat" of the program (data/speed.dat), made part of the
+// core at build time.
+constexpr const char* DefaultSpeedLine = SUMINOSUKE_DEFAULT_SPEED_LINE;
+
+// The program in the page: its state and the parts that the selection and
+// the speed dialog work with, one object for the page's whole life.
+class PageProgram {
+public:
+    PageProgram()
+        : clock_([this] { showDrawing(); }), speed_(DefaultSpeedLine, messages_),
+          selection_(state_, DrawingSources{speed_, strokes_},
+                     SelectionOutputs{sound_, labels_, board_, clock_, messages_, closing_}),
+          speedDialog_(state_.speedLevel, state_.workingLevel, speed_)
+    {
+    }
+
+    void greet() { sound_.play("m1.wav"); }
+
+    void select(int button)
+    {
+        if (const KanjiEntry* entry = EntryOfButton(button)) {
+            selection_.SelectKanji(*entry);
+            showDrawing();
+        }
+    }
+
+    bool drawing() const { return selection_.drawing(); }
+
+    CanvasBoard& board() { return board_; }
+    const FrameClock& clock() const { return clock_; }
+
+    void openSpeedDialog()
+    {
+        try {
+            speedDialog_.open();
+        } catch (const FileError& error) {
+            messages_.showError(error.what());
+            return;
+        }
+        page_show_speed_dialog();
+        showWorkingLevel();
+    }
+
+    void lowerSpeed()
+    {
+        speedDialog_.lower();
+        showWorkingLevel();
+    }
+
+    void raiseSpeed()
+    {
+        speedDialog_.raise();
+        showWorkingLevel();
+    }
+
+    void saveSpeed()
+    {
+        try {
+            speedDialog_.save();
+        } catch (const FileError& error) {
+            messages_.showError(error.what());
+            return;
+        }
+        page_close_speed_dialog();
+    }
+
+    std::int16_t speedLevel() const { return state_.speedLevel; }
+
+    // The shapes drawn since the last frame go to the canvas.
+    void showDrawing()
+    {
+        const auto& shapes = board_.pending();
+        if (!shapes.empty())
+            page_paint(shapes.data(), int(shapes.size()));
+        board_.clearPending();
+    }
+
+private:
+    void showWorkingLevel() { page_show_working_level(std::to_string(speedDialog_.workingLevel()).c_str()); }
+
+    ProgramState state_;
+    CanvasBoard board_;
+    FrameClock clock_;
+    PageSound sound_;
+    PageLabels labels_;
+    PageMessages messages_;
+    NoClosing closing_;
+    SiteStrokeFiles strokes_;
+    StoredSpeed speed_;
+    KanjiSelection selection_;
+    SpeedDialogRules speedDialog_;
+};
+
+PageProgram& program()
+{
+    static PageProgram page;
+    return page;
+}
+
+// The catalogue as the page lays it out: [{button, kanji, left, top, tab}].
+std::string catalogueJson()
+{
+    std::string json = "[";
+    for (const KanjiEntry& entry : KanjiCatalogue()) {
+        if (json.size() > 1)
+            json += ',';
+        json += "{\"button\":" + std::to_string(entry.button) + ",\"kanji\":\"" + entry.kanji +
+                "\",\"left\":" + std::to_string(entry.left) + ",\"top\":" + std::to_string(entry.top) +
+                ",\"tab\":" + std::to_string(TabIndexOf(entry)) + "}";
+    }
+    return json + "]";
+}
+
+} // namespace
+
+} // namespace suminosuke::web
+
+using suminosuke::web::program;
+
+extern "C" {
+
+EMSCRIPTEN_KEEPALIVE const char* sm_catalogue()
+{
+    static const std::string json = suminosuke::web::catalogueJson();
+    return json.c_str();
+}
+
+// The start screen's tap: the greeting, as the main window plays it when it loads.
+EMSCRIPTEN_KEEPALIVE void sm_start() { program().greet(); }
+
+EMSCRIPTEN_KEEPALIVE void sm_press(int button) { program().select(button); }
+EMSCRIPTEN_KEEPALIVE int sm_busy() { return program().drawing() ? 1 : 0; }
+// The renderer's waits so far, for the benchmark.
+EMSCRIPTEN_KEEPALIVE double sm_clock_waits() { return double(program().clock().waits()); }
+
+EMSCRIPTEN_KEEPALIVE void sm_board_ratio(double ratio) { program().board().setRatio(ratio); }
+EMSCRIPTEN_KEEPALIVE int sm_board_side() { return program().board().areaSide() + 2 * program().board().borderWidth(); }
+EMSCRIPTEN_KEEPALIVE int sm_board_border() { return program().board().borderWidth(); }
+
+EMSCRIPTEN_KEEPALIVE void sm_speed_open() { program().openSpeedDialog(); }
+EMSCRIPTEN_KEEPALIVE void sm_speed_lower() { program().lowerSpeed(); }
+EMSCRIPTEN_KEEPALIVE void sm_speed_raise() { program().raiseSpeed(); }
+EMSCRIPTEN_KEEPALIVE void sm_speed_save() { program().saveSpeed(); }
+EMSCRIPTEN_KEEPALIVE int sm_speed_level() { return program().speedLevel(); }
+
+} // extern "C"

@@ -1,0 +1,127 @@
+// The drawing board's canvas: it paints the device-pixel shapes that the
+// core's board hands over (web/core/CanvasBoard.h), at the device's own
+// resolution, with the border round the drawing area.
+
+// The 16 colours of the desktop's palette.
+const Palette = [
+  '#000000', '#0000aa', '#00aa00', '#00aaaa', '#aa0000', '#aa00aa', '#aa5500', '#aaaaaa',
+  '#555555', '#5555ff', '#55ff55', '#55ffff', '#ff5555', '#ff55ff', '#ffff55', '#ffffff',
+];
+export const colour = (index) => Palette[index] ?? Palette[0];
+
+const Clear = 1, Rect = 2, Disc = 3, Ring = 4, Line = 5, Ellipse = 6;
+
+export class BoardCanvas {
+  constructor(canvas, background) {
+    this.canvas = canvas;
+    this.background = background;
+    this.context = canvas.getContext('2d', { alpha: false });
+    this.border = 1;
+    this.area = 0;
+  }
+
+  // Sizes the canvas to `side` device pixels with a border of `border`
+  // inside; what was drawn is kept, scaled to the new size.
+  resize(side, border, ratio) {
+    const old = this.area > 0 ? this.copy() : null;
+    this.canvas.width = side;
+    this.canvas.height = side;
+    this.canvas.style.width = `${side / ratio}px`;
+    this.canvas.style.height = `${side / ratio}px`;
+    this.border = border;
+    this.area = side - 2 * border;
+    const c = this.context;
+    c.fillStyle = '#000000';
+    c.fillRect(0, 0, side, side);
+    c.fillStyle = this.background;
+    c.fillRect(border, border, this.area, this.area);
+    if (old) c.drawImage(old, border, border, this.area, this.area);
+  }
+
+  copy() {
+    const copy = document.createElement('canvas');
+    copy.width = this.area;
+    copy.height = this.area;
+    copy.getContext('2d').drawImage(this.canvas, this.border, this.border, this.area, this.area,
+      0, 0, this.area, this.area);
+    return copy;
+  }
+
+  // The drawing area alone, as the test compares it.
+  areaDataUrl() {
+    return this.copy().toDataURL('image/png');
+  }
+
+  paint(shapes) {
+    const c = this.context;
+    c.save();
+    c.beginPath();
+    c.rect(this.border, this.border, this.area, this.area);
+    c.clip();
+    c.translate(this.border, this.border);
+    let i = 0;
+    while (i < shapes.length) {
+      switch (shapes[i]) {
+        case Clear:
+          c.fillStyle = colour(shapes[i + 1]);
+          c.fillRect(0, 0, this.area, this.area);
+          i += 2;
+          break;
+        case Rect:
+          c.fillStyle = colour(shapes[i + 5]);
+          c.fillRect(shapes[i + 1], shapes[i + 2], shapes[i + 3], shapes[i + 4]);
+          i += 6;
+          break;
+        case Disc:
+          // Each dot on its own, as the desktop blends its dot sprites: where
+          // dots overlap, their antialiased edges darken one another alike.
+          c.fillStyle = colour(shapes[i + 4]);
+          c.beginPath();
+          c.arc(shapes[i + 1], shapes[i + 2], shapes[i + 3], 0, 2 * Math.PI);
+          c.fill();
+          i += 5;
+          break;
+        case Ring:
+          c.beginPath();
+          c.arc(shapes[i + 1], shapes[i + 2], shapes[i + 3], 0, 2 * Math.PI);
+          c.lineWidth = shapes[i + 4];
+          c.strokeStyle = colour(shapes[i + 5]);
+          c.stroke();
+          i += 6;
+          break;
+        case Line:
+          c.beginPath();
+          c.moveTo(shapes[i + 1], shapes[i + 2]);
+          c.lineTo(shapes[i + 3], shapes[i + 4]);
+          c.lineWidth = shapes[i + 5];
+          c.strokeStyle = colour(shapes[i + 6]);
+          c.stroke();
+          i += 7;
+          break;
+        case Ellipse: {
+          const [x, y, rx, ry, start, span, width, stroke, flags, fill] = shapes.subarray(i + 1, i + 11);
+          c.beginPath();
+          if (flags & 1) c.moveTo(x, y);
+          // Counter-clockwise on screen is the canvas's anticlockwise.
+          c.ellipse(x, y, rx, ry, 0, -start, -(start + span), true);
+          if (flags & 2) {
+            if (flags & 1) c.closePath();
+            else c.lineTo(x, y);
+          }
+          if (flags & 4) {
+            c.fillStyle = colour(fill);
+            c.fill();
+          }
+          c.lineWidth = width;
+          c.strokeStyle = colour(stroke);
+          c.stroke();
+          i += 11;
+          break;
+        }
+        default:
+          i = shapes.length;
+      }
+    }
+    c.restore();
+  }
+}
