@@ -198,7 +198,7 @@ int main(int, char* argv[])
     // server, as a user would see them come up.
     const bool outside = display && (!platform || std::string(platform) == "xcb");
     Figure bareMs, form1Ms, silentMs, ratio, silentRatio;
-    Figure bareOutsideMs, programOutsideMs, outsideRatio, bareCpuMs, programCpuMs;
+    Figure bareOutsideMs, programOutsideMs, outsideRatio, bareCpuMs, programCpuMs, bareMappedMs, programMappedMs;
     for (int round = 0; round < StartRounds; ++round) {
         setenv("QT_SCALE_FACTOR", factor.c_str(), 1);
         const double b = firstPaintMs(runChild(bare, {}));
@@ -226,6 +226,8 @@ int main(int, char* argv[])
             outsideRatio.add(programOutside.firstDamageMs / bareOutside.firstDamageMs);
             bareCpuMs.add(bareOutside.cpuMs);
             programCpuMs.add(programOutside.cpuMs);
+            bareMappedMs.add(bareOutside.mappedMs);
+            programMappedMs.add(programOutside.mappedMs);
         }
     }
     std::printf("\nstart-up from outside, start to the window's first damage at the X server, %d rounds\n"
@@ -238,6 +240,8 @@ int main(int, char* argv[])
     print("ratio", outsideRatio, "%8.2f", {0, 1.2, false, "median at most 1.2"});
     print("bare window, CPU by then (ms)", bareCpuMs, "%8.1f");
     print("the program, CPU by then (ms)", programCpuMs, "%8.1f");
+    print("bare window mapped (ms)", bareMappedMs, "%8.1f");
+    print("the program mapped (ms)", programMappedMs, "%8.1f");
 
     std::printf("\nstart-up from inside, process start to first paint, %d rounds\n"
                 "%-32s     min   median      max\n",
