@@ -22,6 +22,7 @@
 #include <QMenuBar>
 #include <QPixmap>
 #include <QPushButton>
+#include <QTimer>
 
 #include <algorithm>
 #include <utility>
@@ -32,13 +33,43 @@ namespace {
 
 constexpr int KanjiButtonSize = 375;
 
+// Gives the window its icon once its first frame is on the screen. The
+// desktop is handed every size of the icon as the window is made, and
+// drawing them all, with the first use of the icon's bold face, would hold
+// up the first frame.
+class IconAfterFirstFrame : public QObject {
+public:
+    explicit IconAfterFirstFrame(QWidget& window) : QObject(&window), window_(window)
+    {
+        window.installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint) {
+            window_.removeEventFilter(this);
+            // Queued, so that the frame is shown first; the greeting, which
+            // waits for the same frame, was queued before and starts first.
+            QTimer::singleShot(0, this, [this] {
+                window_.setWindowIcon(programIcon());
+                deleteLater();
+            });
+        }
+        return false;
+    }
+
+private:
+    QWidget& window_;
+};
+
 } // namespace
 
 Form1::Form1(Services& services)
     : FixedWindow(QStringLiteral("墨乃介 Ver2.0（漢字小学2年生）"), ClientWidth, ClientHeight), services_(services)
 {
     setObjectName(QStringLiteral("Form1"));
-    setWindowIcon(programIcon());
+    new IconAfterFirstFrame(*this);
     createControls();
     createMenu();
     selectionWidgets_ = std::make_unique<SelectionWidgets>(*this, services_);

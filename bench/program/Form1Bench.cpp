@@ -1,7 +1,8 @@
 // The program's start-up as main.cpp does it, timed to the main window's
 // first paint. With "full" it goes on: resident memory after start-up and
-// after all 160 kanji have been drawn, and the drawing time of the shortest,
-// the median and the longest kanji at speed level 5 against its nominal time.
+// after all 160 kanji have been clicked in turn and drawn, and the drawing
+// time of the shortest, the median and the longest kanji at speed level 5
+// against its nominal time.
 
 #include "FirstPaint.h"
 
@@ -83,18 +84,29 @@ int dotsOf(const KanjiEntry& entry)
     return counter.dots;
 }
 
+// Each click is followed by a turn of the event loop, as a click through the
+// window system is, so that what a click leaves for the loop to finish, above
+// all the sound it cut off, is finished before the next. Clicked in one go,
+// the leftovers of 160 sounds would count as growth that the program never
+// holds.
+void clickEveryKanji(Form1& form)
+{
+    for (QPushButton* button : form.kanjiButtons) {
+        button->click();
+        QCoreApplication::processEvents();
+    }
+}
+
 void measure(Form1& form)
 {
     settle(300);
     printMemory("after-start");
 
     form.state().speedLevel = 1;
-    for (QPushButton* button : form.kanjiButtons)
-        button->click();
+    clickEveryKanji(form);
     settle(100);
     printMemory("after-160");
-    for (QPushButton* button : form.kanjiButtons)
-        button->click();
+    clickEveryKanji(form);
     settle(100);
     printMemory("after-320");
 

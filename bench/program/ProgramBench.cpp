@@ -1,7 +1,8 @@
-// bench_program: runs the start-up programs beside it as child processes in a
-// fresh run directory and prints the figures of the program as a user meets
-// it. Run it with a display (DISPLAY) to measure the real window system, or
-// with QT_QPA_PLATFORM=offscreen.
+// bench_program: runs the start-up programs beside it and the program itself
+// as child processes in a fresh run directory and prints the figures of the
+// program as a user meets it. Run it with a display (DISPLAY) to measure the
+// real window system, start-up from outside included, or with
+// QT_QPA_PLATFORM=offscreen.
 //
 // Every figure is measured once per round, the programs taking turns within
 // a round so that the machine's changing load falls on all of them alike. A
@@ -9,6 +10,7 @@
 // misses. To add one: measure it into a Figure each round and print it.
 
 #include "ClickLatency.h"
+#include "OutsideStart.h"
 
 #include <fcntl.h>
 #include <spawn.h>
@@ -34,7 +36,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int StartRounds = 16; // the first is a warm-up and not counted
+constexpr int StartRounds = 22; // the first is a warm-up and not counted
 constexpr int FullRounds = 3;
 
 long long monotonicNs()
@@ -191,12 +193,23 @@ int main(int, char* argv[])
         if (key == "scale-factor")
             probe >> factor;
     std::printf("scale factor: %s (automatic)\n", factor.c_str());
+    // From outside: the program itself and the bare window, from the moment
+    // before each is started to the first drawing into its window at the X
+    // server, as a user would see them come up.
+    const bool outside = display && (!platform || std::string(platform) == "xcb");
     Figure bareMs, form1Ms, silentMs, ratio, silentRatio;
+    Figure bareOutsideMs, programOutsideMs, outsideRatio, bareCpuMs, programCpuMs, bareMappedMs, programMappedMs;
     for (int round = 0; round < StartRounds; ++round) {
         setenv("QT_SCALE_FACTOR", factor.c_str(), 1);
         const double b = firstPaintMs(runChild(bare, {}));
+        const suminosuke::bench::OutsideStart bareOutside =
+            outside ? suminosuke::bench::MeasureStartFromOutside({bare.string()}, run)
+                    : suminosuke::bench::OutsideStart{};
         unsetenv("QT_SCALE_FACTOR");
         const double f = firstPaintMs(runChild(form1, {}));
+        const suminosuke::bench::OutsideStart programOutside =
+            outside ? suminosuke::bench::MeasureStartFromOutside({SUMINOSUKE_PROGRAM}, run)
+                    : suminosuke::bench::OutsideStart{};
         fs::current_path(silent);
         const double s = firstPaintMs(runChild(form1, {}, true));
         fs::current_path(run);
@@ -207,9 +220,32 @@ int main(int, char* argv[])
         silentMs.add(s);
         ratio.add(f / b);
         silentRatio.add(s / b);
+        if (bareOutside.measured && programOutside.measured) {
+            bareOutsideMs.add(bareOutside.firstDamageMs);
+            programOutsideMs.add(programOutside.firstDamageMs);
+            outsideRatio.add(programOutside.firstDamageMs / bareOutside.firstDamageMs);
+            bareCpuMs.add(bareOutside.cpuMs);
+            programCpuMs.add(programOutside.cpuMs);
+            bareMappedMs.add(bareOutside.mappedMs);
+            programMappedMs.add(programOutside.mappedMs);
+        }
     }
-    std::printf("\nstart-up, process start to first paint, %d rounds      min   median      max\n",
-                StartRounds - 1);
+    std::printf("\nstart-up from outside, start to the window's first damage at the X server, %d rounds\n"
+                "%-32s     min   median      max\n",
+                StartRounds - 1, "");
+    if (!outside)
+        std::printf("  not measured: needs an X server (DISPLAY) and the xcb platform\n");
+    print("bare window with a label (ms)", bareOutsideMs, "%8.1f");
+    print("the program (ms)", programOutsideMs, "%8.1f");
+    print("ratio", outsideRatio, "%8.2f", {0, 1.2, false, "median at most 1.2"});
+    print("bare window, CPU by then (ms)", bareCpuMs, "%8.1f");
+    print("the program, CPU by then (ms)", programCpuMs, "%8.1f");
+    print("bare window mapped (ms)", bareMappedMs, "%8.1f");
+    print("the program mapped (ms)", programMappedMs, "%8.1f");
+
+    std::printf("\nstart-up from inside, process start to first paint, %d rounds\n"
+                "%-32s     min   median      max\n",
+                StartRounds - 1, "");
     print("bare window with a label (ms)", bareMs, "%8.1f");
     print("main window (ms)", form1Ms, "%8.1f");
     print("ratio", ratio, "%8.2f", {0, 1.3, false, "median at most 1.3"});

@@ -408,8 +408,9 @@ void Form1Test::altHDropsDownTheHelpMenu()
 
 void Form1Test::icon()
 {
-    Form1& form = makeForm();
-    QVERIFY(form.windowIcon().availableSizes().contains(QSize(32, 32)));
+    // The icon comes once the first frame is shown.
+    Form1& form = shownForm();
+    QTRY_VERIFY(form.windowIcon().availableSizes().contains(QSize(32, 32)));
 
     const QImage image = drawIcon(32);
     QCOMPARE(image.size(), QSize(32, 32));
