@@ -23,6 +23,7 @@ int main(int argc, char* argv[])
     for (const std::string& complaint : commandLine.complaints)
         std::fprintf(stderr, "%s\n", complaint.c_str());
 
+    suminosuke::prepareWindowSystem();
     QApplication app(argc, argv);
     suminosuke::setUpApplication(app);
 

@@ -5,6 +5,7 @@
 #include "Twips.h"
 
 #include <QPaintEvent>
+#include <QShowEvent>
 #include <QPainterPath>
 #include <QPen>
 
@@ -308,8 +309,10 @@ void DrawingBoard::paintEvent(QPaintEvent* event)
         if (picture_.isNull()) {
             painter.fillRect(target, palette().brush(backgroundRole()));
         } else {
+            // The image painter stays open: the picture is read as it
+            // stands, and the next drawing call does not pay for opening
+            // a painter again.
             ensurePicture();
-            endPainting();
             painter.drawImage(QRectF(target), picture_, QRectF(target.translated(-area.topLeft())));
         }
     }
@@ -328,6 +331,14 @@ void DrawingBoard::drawFocus(QPainter& painter, const QRect& area) const
     // A ring two pixels wide in the highlight colour just inside the border,
     // painted over the picture on the screen only, never into it.
     fillRing(painter, area, deviceWidth(2 * devicePixelRatioF()), palette().color(QPalette::Highlight));
+}
+
+void DrawingBoard::showEvent(QShowEvent* event)
+{
+    QFrame::showEvent(event);
+    // Above every sibling, Qt has no sibling to clip the board's repaints
+    // against; nothing overlaps it, so nothing else changes.
+    raise();
 }
 
 void DrawingBoard::resizeEvent(QResizeEvent* event)

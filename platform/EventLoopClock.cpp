@@ -23,18 +23,22 @@ EventLoopClock::EventLoopClock()
 
 Clock::Duration EventLoopClock::now() { return Duration(elapsed_.nsecsElapsed()); }
 
-void EventLoopClock::waitUntil(Duration due)
+void EventLoopClock::waitUntil(Duration due) { wait(due, Duration::zero()); }
+
+void EventLoopClock::waitUntilNearly(Duration due) { wait(due, Lead); }
+
+void EventLoopClock::wait(Duration due, Duration lead)
 {
     const Duration start = now();
-    if (due <= start) {
+    if (due - lead <= start) {
         // Drawing flat out: look after the window once a frame, not per dot.
-        if (start - lastTurn_ >= FrameInterval) {
+        if (start - lastTurn_ >= FlatOutInterval) {
             QCoreApplication::processEvents(ServedEvents);
             turnDone();
         }
         return;
     }
-    sleepUntil(std::max(due, lastTurn_ + FrameInterval));
+    sleepUntil(std::max(due - lead, lastTurn_ + FrameInterval));
 }
 
 void EventLoopClock::sleepUntil(Duration wakeAt)
