@@ -34,7 +34,7 @@ void EventLoopClock::wait(Duration due, Duration lead)
         // Drawing flat out: look after the window once a frame, not per dot.
         if (start - lastTurn_ >= FlatOutInterval) {
             QCoreApplication::processEvents(ServedEvents);
-            turnDone();
+            turnDone(now());
         }
         return;
     }
@@ -53,12 +53,15 @@ void EventLoopClock::sleepUntil(Duration wakeAt)
         QCoreApplication::processEvents(ServedEvents | QEventLoop::WaitForMoreEvents);
     }
     alarm_.stop();
-    turnDone();
+    // The turns keep to their own beat: a wake-up that came a little late
+    // does not put the next one off by as much, so the gaps between the
+    // board's updates stay even. One that came very late starts a new beat.
+    turnDone(std::max(wakeAt, now() - Lead));
 }
 
-void EventLoopClock::turnDone()
+void EventLoopClock::turnDone(Duration turn)
 {
-    lastTurn_ = now();
+    lastTurn_ = turn;
     // The event dispatcher looks at the window system's queue only when
     // woken. Input held back in this turn stays queued without a wake-up, so
     // wake it: the input is then handled as soon as the drawing has returned

@@ -40,7 +40,7 @@ public:
 private:
     void wait(Duration due, Duration lead);
     void sleepUntil(Duration wakeAt);
-    void turnDone();
+    void turnDone(Duration turn);
 
     QElapsedTimer elapsed_;
     // The one timer that ends every sleep; it only has to wake the loop.

@@ -5,6 +5,7 @@
 #include "DotSprites.h"
 #include "DrawingBoard.h"
 #include "EventLoopClock.h"
+#include "Sound.h"
 #include "StrokeRenderer.h"
 #include "Surface.h"
 #include "Twips.h"
@@ -347,6 +348,9 @@ Measured runOne(const std::string& self, const std::string& strokeFile, const ch
         setenv("SUMINOSUKE_MEASURED", kind, 1);
         setenv("SUMINOSUKE_MEASURED_FILE", strokeFile.c_str(), 1);
         setenv("QT_QPA_PLATFORM", "xcb", 1);
+        const std::string voice = std::string(SUMINOSUKE_VOICE_DIR) + "/曜.wav";
+        if (access(voice.c_str(), R_OK) == 0)
+            setenv("SUMINOSUKE_MEASURED_VOICE", voice.c_str(), 1);
         execl(self.c_str(), self.c_str(), static_cast<char*>(nullptr));
         _exit(127);
     }
@@ -467,6 +471,10 @@ int runMeasuredProgram(int argc, char* argv[])
     std::fflush(stdout);
     idle(300);
 
+    // The board's drawing comes with its voice, as in the program, when the
+    // build has made the voices.
+    const char* voice = std::getenv("SUMINOSUKE_MEASURED_VOICE");
+    QtSound sound(QStringLiteral(SUMINOSUKE_SOUND_MODULE));
     EventLoopClock clock;
     StrokeTables tables;
     const std::int64_t pauseNs = PauseDuration(Level).count();
@@ -486,6 +494,8 @@ int runMeasuredProgram(int argc, char* argv[])
         if (floor) {
             floorBoard->draw(places, pauseNs);
         } else {
+            if (voice)
+                sound.play(QString::fromLocal8Bit(voice));
             DotTimes recorder(*board);
             std::int16_t level = Level;
             AnimateStrokes(file, level, tables, recorder, clock);
@@ -537,8 +547,10 @@ bool measureFromOutside(const std::string& self, const std::string& strokeFile, 
         return false;
     }
 
-    std::printf("from outside, on the X server at factor %.2g: 曜 at level %d, %d rounds taken in turn, medians\n",
-                Factor, Level, rounds);
+    const bool voiced = access((std::string(SUMINOSUKE_VOICE_DIR) + "/曜.wav").c_str(), R_OK) == 0;
+    std::printf("from outside, on the X server at factor %.2g: 曜 at level %d, %s, %d rounds taken in turn, "
+                "medians\n",
+                Factor, Level, voiced ? "the board with its voice" : "the board without a voice (none built)", rounds);
     const char* names[Drawings] = {"first drawing after start", "a later drawing"};
     for (int d = 0; d < Drawings; ++d) {
         auto figure = [&](const char* kind, double Drawing::*field) {
