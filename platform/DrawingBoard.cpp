@@ -162,10 +162,10 @@ double DrawingBoard::toDevice(double length) const { return length / TwipsPerPix
 void DrawingBoard::markChanged(const QRectF& devicePixels)
 {
     // A pixel more all round for the antialiased edges, within the picture.
-    const QRect inside = devicePixels.toAlignedRect().adjusted(-1, -1, 1, 1) & picture_.rect();
+    const QRectF inside = devicePixels.adjusted(-1, -1, 1, 1) & QRectF(picture_.rect());
     if (inside.isEmpty())
         return;
-    changed_ |= inside;
+    changed_ |= inside.toAlignedRect() & picture_.rect();
     if (showPending_)
         return;
     showPending_ = true;
