@@ -24,6 +24,7 @@ int main(int argc, char* argv[])
     for (const std::string& complaint : commandLine.complaints)
         std::fprintf(stderr, "%s\n", complaint.c_str());
 
+    suminosuke::prepareWindowSystem();
     const suminosuke::ScaledApplication scaled(argc, argv, commandLine.scale, suminosuke::MainWindowDesign());
     for (const std::string& complaint : suminosuke::complaintsAboutUnknown(scaled.argc(), scaled.argv()))
         std::fprintf(stderr, "%s\n", complaint.c_str());

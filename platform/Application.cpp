@@ -100,6 +100,12 @@ double platformGlobalFactor()
 
 } // namespace
 
+void prepareWindowSystem()
+{
+    if (!qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM"))
+        qputenv("QT_XCB_NO_MITSHM", "1");
+}
+
 void setUpApplication(QApplication& app)
 {
     QFont::insertSubstitution(GothicFont, IpaGothicFont);

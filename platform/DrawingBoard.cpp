@@ -1,9 +1,11 @@
 #include "DrawingBoard.h"
 
+#include "DotSprites.h"
 #include "Palette.h"
 #include "Twips.h"
 
 #include <QPaintEvent>
+#include <QShowEvent>
 #include <QPainterPath>
 #include <QPen>
 
@@ -27,9 +29,6 @@ constexpr double PenWidth = 1.0;
 // pixels. From a ratio of 2 on, a thirty-second of a device pixel is as fine
 // on the board and keeps the sprites' memory a quarter as large.
 int spriteSteps(qreal ratio) { return ratio < 2 ? 64 : 32; }
-// Larger or farther-off dots are drawn as they are, without a sprite.
-constexpr double LargestSpriteRadius = 32;
-constexpr double FarthestSpriteCentre = 1 << 20;
 
 // Outlines of circles are drawn in the board's foreground colour, which
 // nothing changes: black.
@@ -81,7 +80,8 @@ QRect withBorder(const QRect& area) { return area.adjusted(-area.left(), -area.t
 } // namespace
 
 DrawingBoard::DrawingBoard(QWidget* parent)
-    : QFrame(parent), outlinePen_(foreground(), PenWidth), fill_(foreground()), fillBrush_(fill_)
+    : QFrame(parent), outlinePen_(foreground(), PenWidth), fill_(foreground()), fillBrush_(fill_),
+      dotSprites_(std::make_unique<DotSprites>())
 {
     setFrameStyle(QFrame::Box | QFrame::Plain);
     setLineWidth(1);
@@ -92,6 +92,8 @@ DrawingBoard::DrawingBoard(QWidget* parent)
     setAttribute(Qt::WA_OpaquePaintEvent);
     setAttribute(Qt::WA_StaticContents);
 }
+
+DrawingBoard::~DrawingBoard() = default;
 
 const QImage& DrawingBoard::picture() const
 {
@@ -159,12 +161,11 @@ double DrawingBoard::toDevice(double length) const { return length / TwipsPerPix
 
 void DrawingBoard::markChanged(const QRectF& devicePixels)
 {
-    const qreal ratio = picture_.devicePixelRatio();
-    const QRectF pixels(devicePixels.topLeft() / ratio, devicePixels.size() / ratio);
-    const QRectF inside = pixels.adjusted(-1, -1, 1, 1) & QRectF(QPointF(0, 0), QSizeF(contentsRect().size()));
+    // A pixel more all round for the antialiased edges, within the picture.
+    const QRectF inside = devicePixels.adjusted(-1, -1, 1, 1) & QRectF(picture_.rect());
     if (inside.isEmpty())
         return;
-    changed_ |= inside.toAlignedRect();
+    changed_ |= inside.toAlignedRect() & picture_.rect();
     if (showPending_)
         return;
     showPending_ = true;
@@ -174,10 +175,18 @@ void DrawingBoard::markChanged(const QRectF& devicePixels)
 void DrawingBoard::showChanges()
 {
     showPending_ = false;
+    // The widget's pixels that hold the changed device pixels, whole ones:
+    // at a fractional ratio the drawing area starts inside a pixel that it
+    // shares with the border, and a repaint that left that pixel out would
+    // leave its part of the picture unpainted.
+    const qreal ratio = devicePixelRatioF();
+    const QRectF device(changed_.translated(deviceArea().topLeft()));
+    const QRect pixels = QRectF(device.topLeft() / ratio, device.size() / ratio).toAlignedRect() & rect();
+    changed_ = QRect();
     // Painted now rather than through the window's update request, which
     // the platform may hold back for a few milliseconds more.
-    repaint(changed_.translated(contentsRect().topLeft()));
-    changed_ = QRect();
+    if (!pixels.isEmpty())
+        repaint(pixels);
 }
 
 void DrawingBoard::setBackColour(int colour)
@@ -228,7 +237,10 @@ void DrawingBoard::drawCircle(double x, double y, double radius)
     QPainter& painter = imagePainter();
     const QPointF centre = toDevice(x, y);
     const double r = toDevice(radius);
-    if (!(fillSolid_ && fill_ == foreground() && drawDot(painter, centre, r))) {
+    const double penWidth = outlinePen_.widthF();
+    if (drawsBlackDots() && DotSprites::fits(centre, r, penWidth)) {
+        dotSprites_->draw(painter, centre, r, penWidth, spriteSteps(ratio_));
+    } else {
         painter.setPen(outlinePen_);
         painter.setBrush(fillSolid_ ? fillBrush_ : QBrush(Qt::NoBrush));
         painter.drawEllipse(centre, r, r);
@@ -236,53 +248,7 @@ void DrawingBoard::drawCircle(double x, double y, double radius)
     markChanged(QRectF(centre.x() - r, centre.y() - r, 2 * r, 2 * r));
 }
 
-bool DrawingBoard::drawDot(QPainter& painter, const QPointF& centre, double radius)
-{
-    // Black fill then black outline leave the background times (1 - fill's
-    // coverage) times (1 - outline's coverage): what one black sprite holding
-    // both leaves, at the cost of a small image blend instead of two
-    // antialiased shapes.
-    const double penWidth = outlinePen_.widthF();
-    const double outer = radius + penWidth / 2;
-    if (outer > LargestSpriteRadius || std::fabs(centre.x()) > FarthestSpriteCentre ||
-        std::fabs(centre.y()) > FarthestSpriteCentre)
-        return false;
-    DotSprites& sprites = dotSprites_;
-    const int steps = spriteSteps(ratio_);
-    if (sprites.radius != radius || sprites.penWidth != penWidth || sprites.steps != steps) {
-        sprites.radius = radius;
-        sprites.penWidth = penWidth;
-        sprites.steps = steps;
-        sprites.margin = int(std::ceil(outer));
-        const int side = steps * (2 * sprites.margin + 1);
-        sprites.cells = QImage(side, side, QImage::Format_Alpha8);
-        sprites.cells.fill(Qt::transparent);
-        sprites.drawn.assign(steps * steps, false);
-    }
-    const int margin = sprites.margin;
-    const int size = 2 * margin + 1;
-    const long long stepsX = std::llround(centre.x() * steps);
-    const long long stepsY = std::llround(centre.y() * steps);
-    const int x = int(std::floor(double(stepsX) / steps));
-    const int y = int(std::floor(double(stepsY) / steps));
-    const int fractionX = int(stepsX - (long long)x * steps);
-    const int fractionY = int(stepsY - (long long)y * steps);
-    const QRect cell(fractionX * size, fractionY * size, size, size);
-    const std::size_t index = std::size_t(fractionY * steps + fractionX);
-    if (!sprites.drawn[index]) {
-        sprites.drawn[index] = true;
-        QPainter spritePainter(&sprites.cells);
-        spritePainter.setClipRect(cell);
-        spritePainter.setRenderHint(QPainter::Antialiasing);
-        spritePainter.setPen(outlinePen_);
-        spritePainter.setBrush(fillBrush_);
-        spritePainter.drawEllipse(QPointF(cell.left() + margin + double(fractionX) / steps,
-                                          cell.top() + margin + double(fractionY) / steps),
-                                  radius, radius);
-    }
-    painter.drawImage(QPoint(x - margin, y - margin), sprites.cells, cell);
-    return true;
-}
+bool DrawingBoard::drawsBlackDots() const { return fillSolid_ && fill_ == foreground(); }
 
 void DrawingBoard::drawArc(double x, double y, double radius, int colour, double startAngle, double endAngle,
                            double aspect)
@@ -343,8 +309,10 @@ void DrawingBoard::paintEvent(QPaintEvent* event)
         if (picture_.isNull()) {
             painter.fillRect(target, palette().brush(backgroundRole()));
         } else {
+            // The image painter stays open: the picture is read as it
+            // stands, and the next drawing call does not pay for opening
+            // a painter again.
             ensurePicture();
-            endPainting();
             painter.drawImage(QRectF(target), picture_, QRectF(target.translated(-area.topLeft())));
         }
     }
@@ -363,6 +331,14 @@ void DrawingBoard::drawFocus(QPainter& painter, const QRect& area) const
     // A ring two pixels wide in the highlight colour just inside the border,
     // painted over the picture on the screen only, never into it.
     fillRing(painter, area, deviceWidth(2 * devicePixelRatioF()), palette().color(QPalette::Highlight));
+}
+
+void DrawingBoard::showEvent(QShowEvent* event)
+{
+    QFrame::showEvent(event);
+    // Above every sibling, Qt has no sibling to clip the board's repaints
+    // against; nothing overlaps it, so nothing else changes.
+    raise();
 }
 
 void DrawingBoard::resizeEvent(QResizeEvent* event)

@@ -10,9 +10,11 @@
 #include <QPen>
 #include <QRect>
 
-#include <vector>
+#include <memory>
 
 namespace suminosuke {
+
+class DotSprites;
 
 // The drawing board: a surface in twips with a single-line border. It keeps
 // its picture in a backing image at the screen's device pixel ratio, so a
@@ -32,6 +34,7 @@ class DrawingBoard : public QFrame, public Surface {
     Q_OBJECT
 public:
     explicit DrawingBoard(QWidget* parent = nullptr);
+    ~DrawingBoard() override;
 
     void setBackColour(int colour) override;
     void setFillColour(int colour) override;
@@ -47,6 +50,7 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     // Begins painting on the picture when needed; coordinates are then in
@@ -62,9 +66,9 @@ private:
     void ensurePicture();
     void markChanged(const QRectF& devicePixels);
     void showChanges();
-    // Draws a dot, black fill and black outline, from a pre-rendered sprite;
-    // false when it is too large or too far off for one.
-    bool drawDot(QPainter& painter, const QPointF& centre, double radius);
+    // Whether circles are drawn as the renderer's dots: filled solid black,
+    // the outline's colour.
+    bool drawsBlackDots() const;
 
     QImage picture_;
     // Stays open on picture_ between drawing calls; ended before anything
@@ -76,23 +80,10 @@ private:
     QColor fill_;
     QBrush fillBrush_;
     bool fillSolid_ = false;
+    // What changed since the last repaint, in the picture's device pixels.
     QRect changed_;
     bool showPending_ = false;
-
-    // Dots of one radius and outline width, each drawn once as fill plus
-    // outline onto a transparent cell of one image, a cell for every step of
-    // where the centre falls within a device pixel, across and down; a cell
-    // is drawn when first needed. The dots are black, so the cells hold
-    // coverage alone, one byte a pixel.
-    struct DotSprites {
-        double radius = 0;
-        double penWidth = 0;
-        int steps = 0;
-        int margin = 0;
-        QImage cells;
-        std::vector<bool> drawn;
-    };
-    DotSprites dotSprites_;
+    std::unique_ptr<DotSprites> dotSprites_;
 };
 
 } // namespace suminosuke

@@ -23,18 +23,22 @@ EventLoopClock::EventLoopClock()
 
 Clock::Duration EventLoopClock::now() { return Duration(elapsed_.nsecsElapsed()); }
 
-void EventLoopClock::waitUntil(Duration due)
+void EventLoopClock::waitUntil(Duration due) { wait(due, Duration::zero()); }
+
+void EventLoopClock::waitUntilNearly(Duration due) { wait(due, Lead); }
+
+void EventLoopClock::wait(Duration due, Duration lead)
 {
     const Duration start = now();
-    if (due <= start) {
+    if (due - lead <= start) {
         // Drawing flat out: look after the window once a frame, not per dot.
-        if (start - lastTurn_ >= FrameInterval) {
+        if (start - lastTurn_ >= FlatOutInterval) {
             QCoreApplication::processEvents(ServedEvents);
-            turnDone();
+            turnDone(now());
         }
         return;
     }
-    sleepUntil(std::max(due, lastTurn_ + FrameInterval));
+    sleepUntil(std::max(due - lead, lastTurn_ + FrameInterval));
 }
 
 void EventLoopClock::sleepUntil(Duration wakeAt)
@@ -49,12 +53,15 @@ void EventLoopClock::sleepUntil(Duration wakeAt)
         QCoreApplication::processEvents(ServedEvents | QEventLoop::WaitForMoreEvents);
     }
     alarm_.stop();
-    turnDone();
+    // The turns keep to their own beat: a wake-up that came a little late
+    // does not put the next one off by as much, so the gaps between the
+    // board's updates stay even. One that came very late starts a new beat.
+    turnDone(std::max(wakeAt, now() - Lead));
 }
 
-void EventLoopClock::turnDone()
+void EventLoopClock::turnDone(Duration turn)
 {
-    lastTurn_ = now();
+    lastTurn_ = turn;
     // The event dispatcher looks at the window system's queue only when
     // woken. Input held back in this turn stays queued without a wake-up, so
     // wake it: the input is then handled as soon as the drawing has returned

@@ -94,7 +94,7 @@ void StrokeRenderer::DrawCircleMark(int slot)
 void StrokeRenderer::Pause()
 {
     due_ += pause_;
-    clock_.waitUntil(due_);
+    clock_.waitUntilNearly(due_);
 }
 
 // A trail of dots from one step beyond the start point to the end point,

@@ -14,11 +14,15 @@
 // Without QT_QPA_PLATFORM it runs itself twice, on the offscreen platform and,
 // when there is a DISPLAY, on the X server (xcb), and prints both. A goal that
 // is missed says "missed".
+// From outside, the X server's figures are taken in SUMINOSUKE_BENCH_ROUNDS
+// rounds (3 unless set); with SUMINOSUKE_BENCH_OUTSIDE_ONLY set, on xcb, the
+// bench stops after them.
 // Usage: bench_renderer [stroke folder]
 
 #include "AnimateStrokes.h"
 #include "DrawingBoard.h"
 #include "EventLoopClock.h"
+#include "OutsideBench.h"
 #include "StrokeRenderer.h"
 #include "Surface.h"
 #include "Twips.h"
@@ -356,6 +360,8 @@ bool runOn(const char* platform, char* argv[])
 
 int main(int argc, char* argv[])
 {
+    if (const int status = runMeasuredProgram(argc, argv); status >= 0)
+        return status;
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
         bool ok = runOn("offscreen", argv);
         if (std::getenv("DISPLAY")) {
@@ -366,8 +372,19 @@ int main(int argc, char* argv[])
         }
         return ok ? 0 : 1;
     }
+    const std::string strokeFolder = argc > 1 ? argv[1] : SUMINOSUKE_STROKE_DIR;
+    bool outsideOk = true;
+    if (qEnvironmentVariable("QT_QPA_PLATFORM") == QStringLiteral("xcb")) {
+        const int rounds = qEnvironmentVariableIsSet("SUMINOSUKE_BENCH_ROUNDS")
+                               ? std::max(1, qEnvironmentVariableIntValue("SUMINOSUKE_BENCH_ROUNDS"))
+                               : 3;
+        outsideOk = measureFromOutside(argv[0], strokeFolder + "/曜.mem", rounds);
+        if (qEnvironmentVariableIsSet("SUMINOSUKE_BENCH_OUTSIDE_ONLY"))
+            return outsideOk ? 0 : 1;
+        std::printf("\n");
+    }
     QApplication app(argc, argv);
-    const QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(SUMINOSUKE_STROKE_DIR);
+    const QString folder = QString::fromStdString(strokeFolder);
 
     std::vector<std::string> files;
     for (const QFileInfo& file : QDir(folder).entryInfoList({QStringLiteral("*.mem")}, QDir::Files, QDir::Name))
@@ -399,7 +416,7 @@ int main(int argc, char* argv[])
     for (std::size_t k = 0; k < census.firstDotOfKanji.size(); ++k)
         perKanji.push_back((k + 1 < census.firstDotOfKanji.size() ? census.firstDotOfKanji[k + 1] : dots.size()) -
                            census.firstDotOfKanji[k]);
-    std::printf("== platform %s\n", qPrintable(QGuiApplication::platformName()));
+    std::printf("== platform %s, measured in-process\n", qPrintable(QGuiApplication::platformName()));
     std::printf("stroke files: %zu from %s, drawn with AnimateStrokes on a board of the %s platform (pixel ratio "
                 "%.2g)\n",
                 files.size(), qPrintable(folder), qPrintable(QGuiApplication::platformName()),
@@ -508,5 +525,5 @@ int main(int argc, char* argv[])
             compareDotShapes(kanji, std::vector<Dot>(first, first + std::ptrdiff_t(perKanji[k])), *board);
         }
     }
-    return 0;
+    return outsideOk ? 0 : 1;
 }

@@ -15,6 +15,11 @@ public:
     virtual Duration now() = 0;
     // Returns once now() >= due; returns at once when due has passed.
     virtual void waitUntil(Duration due) = 0;
+    // Returns once what is drawn next may show at `due`: a real clock may
+    // return a few milliseconds before it, so that what falls due within them
+    // reaches the screen with what came before, in one update instead of two.
+    // Returns at once when due has passed.
+    virtual void waitUntilNearly(Duration due) { waitUntil(due); }
 };
 
 } // namespace suminosuke

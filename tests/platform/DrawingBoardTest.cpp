@@ -178,6 +178,8 @@ private slots:
     void focusRingShowsWhileTheBoardHasTheFocus();
     void guideLinesAndBorderAreSharpAtEveryFactor_data();
     void guideLinesAndBorderAreSharpAtEveryFactor();
+    void borderMeetsThePictureOnTheScreenAtEveryFactor_data();
+    void borderMeetsThePictureOnTheScreenAtEveryFactor();
     void changesRepaintTheBoardAlone();
     void drawingIsRepaintedOncePerFrame();
 
@@ -594,6 +596,56 @@ void DrawingBoardTest::guideLinesAndBorderAreSharpAtEveryFactor()
     QVERIFY(!border.isEmpty());
     QCOMPARE(border.first(), std::max(1, int(std::floor(ratio + 1e-6))));
     QCOMPARE(shown.pixel(border.first(), middle) & 0xFFFFFF, White);
+}
+
+void DrawingBoardTest::borderMeetsThePictureOnTheScreenAtEveryFactor_data()
+{
+    QTest::addColumn<double>("factor");
+    for (double factor = 1; factor <= 4; factor += 0.25)
+        QTest::addRow("%g", factor) << factor;
+}
+
+void DrawingBoardTest::borderMeetsThePictureOnTheScreenAtEveryFactor()
+{
+    // The board first shows empty; the first drawing then wipes it white.
+    // On the screen, the border must touch the white area on all four sides,
+    // with no line of the window's colour left between them.
+    QFETCH(double, factor);
+    fixture_.reset();
+    setProgramScale(factor);
+    fixture_ = std::make_unique<Fixture>();
+    QVERIFY(QTest::qWaitForWindowExposed(&fixture_->window));
+    QCoreApplication::processEvents();
+    board().setBackColour(15);
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+
+    const QImage screen = fixture_->window.backingStore()->handle()->toImage();
+    const qreal ratio = board().devicePixelRatioF();
+    const QRgb frame = board().palette().color(QPalette::WindowText).rgb() & 0xFFFFFF;
+    const QRectF onScreen(QPointF(board().mapTo(&fixture_->window, QPoint(0, 0))) * ratio,
+                          QSizeF(board().size()) * ratio);
+    const QPoint middle = onScreen.center().toPoint();
+    const auto at = [&](int x, int y) { return screen.pixel(x, y) & 0xFFFFFF; };
+    // From just outside the board inwards: the border, then white at once.
+    const auto meets = [&](QPoint from, QPoint step) {
+        QPoint p = from;
+        for (int i = 0; i < 8 && at(p.x(), p.y()) != frame; ++i)
+            p += step;
+        if (at(p.x(), p.y()) != frame)
+            return QStringLiteral("no border");
+        while (at(p.x(), p.y()) == frame)
+            p += step;
+        return at(p.x(), p.y()) == White ? QString() : QStringLiteral("%1 after the border").arg(at(p.x(), p.y()), 6, 16);
+    };
+    const int left = int(std::floor(onScreen.left())) - 2;
+    const int top = int(std::floor(onScreen.top())) - 2;
+    const int right = int(std::ceil(onScreen.right())) + 1;
+    const int bottom = int(std::ceil(onScreen.bottom())) + 1;
+    QCOMPARE(meets(QPoint(left, middle.y()), QPoint(1, 0)), QString());
+    QCOMPARE(meets(QPoint(middle.x(), top), QPoint(0, 1)), QString());
+    QCOMPARE(meets(QPoint(right, middle.y()), QPoint(-1, 0)), QString());
+    QCOMPARE(meets(QPoint(middle.x(), bottom), QPoint(0, -1)), QString());
 }
 
 void DrawingBoardTest::changesRepaintTheBoardAlone()

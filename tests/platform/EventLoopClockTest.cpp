@@ -60,6 +60,7 @@ private slots:
     void returnsAtOrAfterTheDueTime_data();
     void returnsAtOrAfterTheDueTime();
     void keepsTheScheduleOverManyShortWaits();
+    void returnsNearlyAtTheDueTimeNeverMoreThanTheLeadEarly();
     void servesTimersAndPaintingWhileWaiting();
     void holdsUserInputBackUntilTheWaitIsOver();
 };
@@ -101,6 +102,27 @@ void EventLoopClockTest::keepsTheScheduleOverManyShortWaits()
     }
     // Had each wait slept its own turn, this would take 4 s instead of 0.1 s.
     QVERIFY(clock.now() - start < Waits * Step + 2s);
+}
+
+void EventLoopClockTest::returnsNearlyAtTheDueTimeNeverMoreThanTheLeadEarly()
+{
+    // The renderer's waits: each may end up to the lead early, so that one
+    // turn shows the dots due just after it; the schedule is kept all the
+    // same.
+    EventLoopClock clock;
+    const Duration start = clock.now();
+    Duration due = start;
+    bool early = false;
+    for (const Duration step : {Duration(300us), Duration(2500us), Duration(9ms), Duration(30ms), Duration(1ms),
+                                Duration(1ms), Duration(1ms)}) {
+        due += step;
+        clock.waitUntilNearly(due);
+        const Duration now = clock.now();
+        QVERIFY(now >= due - EventLoopClock::Lead);
+        early = early || now < due;
+    }
+    QVERIFY(early);
+    QVERIFY(clock.now() - start < due - start + 1s);
 }
 
 void EventLoopClockTest::servesTimersAndPaintingWhileWaiting()
