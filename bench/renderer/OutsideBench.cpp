@@ -446,8 +446,9 @@ int runMeasuredProgram(int argc, char* argv[])
     // The board runs as in the program; the floor with Qt's defaults.
     if (!floor)
         prepareWindowSystem();
+    qputenv("QT_SCALE_FACTOR", QByteArray::number(Factor));
     QApplication app(argc, argv);
-    setProgramScale(Factor);
+    setProgramScaleProperty(app, Factor);
     QWidget window;
     QWidget* boardWidget = nullptr;
     DrawingBoard* board = nullptr;

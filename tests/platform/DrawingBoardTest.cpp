@@ -612,7 +612,7 @@ void DrawingBoardTest::borderMeetsThePictureOnTheScreenAtEveryFactor()
     // with no line of the window's colour left between them.
     QFETCH(double, factor);
     fixture_.reset();
-    setProgramScale(factor);
+    testing::setScaleForTests(factor);
     fixture_ = std::make_unique<Fixture>();
     QVERIFY(QTest::qWaitForWindowExposed(&fixture_->window));
     QCoreApplication::processEvents();
