@@ -4,6 +4,7 @@
 #include "Catalogue.h"
 #include "DrawingBoard.h"
 #include "FileError.h"
+#include "FileReading.h"
 #include "Form2.h"
 #include "Form3.h"
 #include "Form5.h"
@@ -148,9 +149,9 @@ void Form1::SelectKanji(const KanjiEntry& entry)
     } catch (const FileError& error) {
         failure = error.what();
     } catch (const std::bad_alloc&) {
-        failure = std::string("「") + entry.kanji + "」を描くためのメモリが足りません。";
+        failure = Quoted(entry.kanji) + "を描くためのメモリが足りません。";
     } catch (const std::exception& error) {
-        failure = std::string("「") + entry.kanji + "」を描いているときに思いがけないエラーが起きました（" +
+        failure = Quoted(entry.kanji) + "を描いているときに思いがけないエラーが起きました（" +
                   error.what() + "）。";
     }
     if (closeRequested_) {
