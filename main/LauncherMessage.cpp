@@ -3,6 +3,7 @@
 #include "Application.h"
 #include "FixedWindow.h"
 #include "Form1.h"
+#include "LauncherText.h"
 #include "MessageBox.h"
 
 #include <QApplication>
@@ -19,7 +20,7 @@ std::optional<int> RunLauncherMessage(int argc, char* argv[])
     const bool error = std::strcmp(argv[1], "--launcher-error") == 0;
     if (!error && std::strcmp(argv[1], "--launcher-notice") != 0)
         return std::nullopt;
-    const QString text = QString::fromLocal8Bit(argv[2]);
+    const QString text = QString::fromLocal8Bit(ShownLauncherText(argv[2]).c_str());
     QApplication app(argc, argv);
     setUpApplication(app);
     {
