@@ -23,16 +23,20 @@ int main(int argc, char* argv[])
     for (const std::string& complaint : commandLine.complaints)
         std::fprintf(stderr, "%s\n", complaint.c_str());
 
-    QApplication app(argc, argv);
-    suminosuke::setUpApplication(app);
+    int status = 0;
+    {
+        QApplication app(argc, argv);
+        suminosuke::setUpApplication(app);
 
-    suminosuke::ProgramServices real(QCoreApplication::applicationDirPath() + u'/' + suminosuke::QtSound::moduleFileName());
+        suminosuke::ProgramServices real(QCoreApplication::applicationDirPath() + u'/' + suminosuke::QtSound::moduleFileName());
 
-    suminosuke::Form1 form1(real.services);
-    // The factor is set while the window is made but not yet shown, so it
-    // comes up at its final size.
-    suminosuke::chooseProgramScale(form1, commandLine.scale);
-    form1.placeOnScreen();
-    form1.show();
-    return app.exec();
+        suminosuke::Form1 form1(real.services);
+        // The factor is set while the window is made but not yet shown, so it
+        // comes up at its final size.
+        suminosuke::chooseProgramScale(form1, commandLine.scale);
+        form1.placeOnScreen();
+        form1.show();
+        status = app.exec();
+    }
+    suminosuke::EndProcess(status);
 }

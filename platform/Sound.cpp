@@ -22,6 +22,10 @@
 #include <utility>
 
 #include <sys/stat.h>
+#include <unistd.h>
+
+// The leak checker's own call, there only in builds with a sanitizer.
+extern "C" void __lsan_do_leak_check() __attribute__((weak));
 
 namespace suminosuke {
 
@@ -241,6 +245,14 @@ void QtSound::Parts::report(const QString& fileName, const char* japanese, const
         return;
     std::fprintf(stderr, "suminosuke: 音声ファイル %s を再生できません（%s）。 (cannot play the sound file %s: %s)\n",
                  qPrintable(fileName), japanese, qPrintable(fileName), english);
+}
+
+void EndProcess(int status)
+{
+    std::fflush(nullptr);
+    if (__lsan_do_leak_check)
+        __lsan_do_leak_check();
+    ::_exit(status);
 }
 
 QString QtSound::moduleFileName() { return QStringLiteral("suminosuke-sound.so"); }

@@ -44,4 +44,12 @@ private:
     std::unique_ptr<Parts> parts_;
 };
 
+// Ends the process with `status` once the program's own objects, its sound
+// and its application are gone. Qt Multimedia's audio server connection is
+// let go by a library destructor at exit that races with its own audio
+// thread and now and then aborts the program; this end runs no library
+// destructors (standard streams are flushed, and a leak check runs where
+// the program is built with one).
+[[noreturn]] void EndProcess(int status);
+
 } // namespace suminosuke
