@@ -8,6 +8,7 @@
 #include <QTimer>
 
 #include <memory>
+#include <vector>
 
 namespace suminosuke {
 
@@ -40,12 +41,12 @@ QAudioFormat FormatOf(const SoundSamples& samples)
 }
 
 // One sound on its way to the audio server: the samples, followed by
-// silence as long as the lead so that the end is heard before the output
-// reports it idle and is let go.
+// silence as long as the lead so that the end is heard before the sink
+// reports it idle and is stopped.
 class Playback {
 public:
-    Playback(const SoundSamples& samples, const QAudioDevice& device)
-        : format_(FormatOf(samples)), sink_(device, format_)
+    Playback(const SoundSamples& samples, const QAudioDevice& device, QString name)
+        : format_(FormatOf(samples)), sink_(device, format_), name_(std::move(name))
     {
         const qsizetype lead = format_.bytesForDuration(qint64(LeadMs) * 1000);
         QByteArray bytes = samples.bytes;
@@ -56,15 +57,29 @@ public:
     }
 
     QAudioSink& sink() { return sink_; }
+    const QString& name() const { return name_; }
     void start() { sink_.start(&buffer_); }
-    void stop() { sink_.stop(); }
+
+    // Stops the sound and lets its samples go; the sink stays.
+    void stop()
+    {
+        sink_.stop();
+        buffer_.close();
+        buffer_.setData(QByteArray());
+    }
 
 private:
     QAudioFormat format_;
     QBuffer buffer_;
     QAudioSink sink_;
+    QString name_;
 };
 
+// Every sound gets a sink of its own: a stopped sink started again now and
+// then stays silent. A stopped sink is kept until the player goes, since Qt's
+// PulseAudio sink runs the whole event loop, user input included, while it
+// is destroyed, which must never happen in the middle of the program's work
+// (a kanji clicked while another is drawn would be drawn inside it).
 class QtSoundPlayer : public SoundPlayer {
 public:
     explicit QtSoundPlayer(SoundFailure onFailure) : onFailure_(std::move(onFailure)) {}
@@ -80,32 +95,37 @@ public:
             onFailure_(name);
             return;
         }
-        playback_ = std::make_unique<Playback>(samples, device);
-        QAudioSink& sink = playback_->sink();
-        QObject::connect(&sink, &QAudioSink::stateChanged, &sink, [this, &sink, name](QAudio::State state) {
-            if (sink.error() != QAudio::NoError && sink.error() != QAudio::UnderrunError) {
-                onFailure_(name);
-                QTimer::singleShot(0, &sink, [this] { stop(); });
-            } else if (state == QAudio::IdleState) {
-                // The silence after the sound has reached the server; the
-                // sound itself has been played.
-                QTimer::singleShot(0, &sink, [this] { stop(); });
-            }
+        playbacks_.push_back(std::make_unique<Playback>(samples, device, name));
+        Playback* playback = playbacks_.back().get();
+        current_ = playback;
+        QAudioSink& sink = playback->sink();
+        QObject::connect(&sink, &QAudioSink::stateChanged, &sink, [this, playback](QAudio::State state) {
+            const QAudio::Error error = playback->sink().error();
+            if (error != QAudio::NoError && error != QAudio::UnderrunError && state != QAudio::StoppedState)
+                onFailure_(playback->name());
+            else if (state != QAudio::IdleState)
+                return;
+            // Idle: the silence after the sound has reached the server, and
+            // the sound itself has been played.
+            QTimer::singleShot(0, &playback->sink(), [this, playback] {
+                if (current_ == playback)
+                    stop();
+            });
         });
-        playback_->start();
+        playback->start();
     }
 
     void stop() override
     {
-        if (!playback_)
-            return;
-        playback_->stop();
-        playback_.reset();
+        if (current_)
+            current_->stop();
+        current_ = nullptr;
     }
 
 private:
     SoundFailure onFailure_;
-    std::unique_ptr<Playback> playback_;
+    std::vector<std::unique_ptr<Playback>> playbacks_;
+    Playback* current_ = nullptr;
 };
 
 } // namespace
