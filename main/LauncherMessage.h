@@ -9,7 +9,8 @@ namespace suminosuke {
 // runs the program as
 //   suminosuke --launcher-error TEXT    (shows TEXT, exits 1)
 //   suminosuke --launcher-notice TEXT   (shows TEXT, exits 0)
-// so that a child who started it from the menu sees why, in Japanese. Returns
+// so that a child who started it from the menu sees why, in Japanese; a
+// long TEXT is cut (ShownLauncherText) so that the window fits. Returns
 // the exit status in that mode, nothing otherwise.
 std::optional<int> RunLauncherMessage(int argc, char* argv[]);
 

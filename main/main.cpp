@@ -25,13 +25,17 @@ int main(int argc, char* argv[])
         std::fprintf(stderr, "%s\n", complaint.c_str());
 
     suminosuke::prepareWindowSystem();
-    const suminosuke::ScaledApplication scaled(argc, argv, commandLine.scale, suminosuke::MainWindowDesign());
-    for (const std::string& complaint : suminosuke::complaintsAboutUnknown(scaled.argc(), scaled.argv()))
-        std::fprintf(stderr, "%s\n", complaint.c_str());
+    int status = 0;
+    {
+        const suminosuke::ScaledApplication scaled(argc, argv, commandLine.scale, suminosuke::MainWindowDesign());
+        for (const std::string& complaint : suminosuke::complaintsAboutUnknown(scaled.argc(), scaled.argv()))
+            std::fprintf(stderr, "%s\n", complaint.c_str());
 
-    suminosuke::ProgramServices real(QCoreApplication::applicationDirPath() + u'/' + suminosuke::QtSound::moduleFileName());
+        suminosuke::ProgramServices real(QCoreApplication::applicationDirPath() + u'/' + suminosuke::QtSound::moduleFileName());
 
-    suminosuke::Form1 form1(real.services);
-    form1.show();
-    return scaled.app().exec();
+        suminosuke::Form1 form1(real.services);
+        form1.show();
+        status = scaled.app().exec();
+    }
+    suminosuke::EndProcess(status);
 }

@@ -1,81 +1,166 @@
 #include "Sound.h"
 
+#include "FileError.h"
+#include "FileReading.h"
 #include "ProgramName.h"
 #include "SoundPlayer.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QEvent>
 #include <QFile>
-#include <QFileInfo>
+#include <QLibrary>
 #include <QLoggingCategory>
 #include <QTimer>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
+#include <functional>
+#include <optional>
+#include <set>
+#include <string_view>
 #include <utility>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+// The leak checker's own call, there only in builds with a sanitizer.
+extern "C" void __lsan_do_leak_check() __attribute__((weak));
 
 namespace suminosuke {
 
 namespace {
 
-// Qt Multimedia waits for ever on a file too short to hold a WAV header, and
-// says nothing; such files are caught here.
-bool looksLikeWave(const QString& path)
+// A voice is a few seconds; anything far larger is no sound of the program's.
+constexpr std::size_t MaxSoundFileBytes = 64 * 1024 * 1024;
+
+std::uint32_t LittleEndian(std::string_view bytes, std::size_t at, int size)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
-    const QByteArray head = file.read(12);
-    return head.size() == 12 && head.startsWith("RIFF") && head.endsWith("WAVE") && file.size() > 44;
+    std::uint32_t value = 0;
+    for (int i = size - 1; i >= 0; --i)
+        value = (value << 8) | static_cast<unsigned char>(bytes[at + i]);
+    return value;
 }
 
-} // namespace
+// The samples of a WAV file of integer or float PCM, or nothing when the
+// bytes are not one. (Qt Multimedia would wait for ever on a file too short
+// to hold a header.)
+std::optional<SoundSamples> ParseWave(std::string_view bytes)
+{
+    if (bytes.size() < 12 || bytes.substr(0, 4) != "RIFF" || bytes.substr(8, 4) != "WAVE")
+        return std::nullopt;
+    SoundSamples samples;
+    bool haveFormat = false;
+    for (std::size_t at = 12; at + 8 <= bytes.size();) {
+        const std::string_view id = bytes.substr(at, 4);
+        const std::size_t size = LittleEndian(bytes, at + 4, 4);
+        const std::size_t body = at + 8;
+        const std::size_t available = std::min(size, bytes.size() - body);
+        if (id == "fmt " && available >= 16) {
+            const std::uint32_t tag = LittleEndian(bytes, body, 2);
+            const int bits = int(LittleEndian(bytes, body + 14, 2));
+            samples.channels = int(LittleEndian(bytes, body + 2, 2));
+            samples.sampleRate = int(LittleEndian(bytes, body + 4, 4));
+            samples.bytesPerSample = bits / 8;
+            samples.isFloat = tag == 3;
+            haveFormat = (tag == 1 || tag == 3 || tag == 0xFFFE) && bits % 8 == 0 && samples.channels > 0 &&
+                         samples.sampleRate > 0;
+        } else if (id == "data" && haveFormat) {
+            const std::size_t frame = std::size_t(samples.channels) * std::size_t(samples.bytesPerSample);
+            const std::size_t whole = frame > 0 ? available - available % frame : 0;
+            samples.bytes = QByteArray(bytes.data() + body, qsizetype(whole));
+            return samples;
+        }
+        at = body + size + (size & 1);
+    }
+    return std::nullopt;
+}
 
 // Watches the application for its first paint and then, once the whole
-// frame has been painted and shown, starts the sound.
-class QtSound::FirstPaint : public QObject {
+// frame has been painted and shown, calls `ready`.
+class FirstPaint : public QObject {
 public:
-    explicit FirstPaint(QtSound& sound) : sound_(sound) { QCoreApplication::instance()->installEventFilter(this); }
+    explicit FirstPaint(std::function<void()> ready) : ready_(std::move(ready))
+    {
+        QCoreApplication::instance()->installEventFilter(this);
+    }
 
 protected:
     bool eventFilter(QObject*, QEvent* event) override
     {
         if (event->type() == QEvent::Paint) {
             QCoreApplication::instance()->removeEventFilter(this);
-            QTimer::singleShot(0, this, [this] { sound_.start(); });
+            QTimer::singleShot(0, this, ready_);
         }
         return false;
     }
 
 private:
-    QtSound& sound_;
+    std::function<void()> ready_;
 };
 
-QString QtSound::moduleFileName() { return QStringLiteral("suminosuke-sound.so"); }
+} // namespace
 
-QtSound::QtSound(QString modulePath)
-    : modulePath_(std::move(modulePath)), firstPaint_(std::make_unique<FirstPaint>(*this))
-{
-}
+class QtSound::Parts {
+public:
+    explicit Parts(QString modulePath) : modulePath_(std::move(modulePath))
+    {
+        firstPaint_ = std::make_unique<FirstPaint>([this] { start(); });
+        // On the close path, while the application and its windows are all
+        // still there.
+        QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, &quitWatch_,
+                         [this] { shutDown(); });
+    }
 
-QtSound::~QtSound()
-{
-    // The player's code lives in the module; it goes first. The module stays
-    // loaded: Qt Multimedia keeps threads of its own until the program ends.
-    player_.reset();
-}
+    ~Parts()
+    {
+        // The player's code lives in the module; it goes first. The module
+        // stays loaded: Qt Multimedia keeps threads of its own until the
+        // program ends.
+        shutDown();
+    }
 
-void QtSound::play(const QString& fileName)
+    void play(const QString& fileName);
+    void shutDown();
+
+private:
+    void start();
+    using CreatePlayer = decltype(&suminosuke_create_sound_player);
+    CreatePlayer factory();
+    void report(const QString& fileName, const char* japanese, const char* english);
+
+    QString modulePath_;
+    std::unique_ptr<FirstPaint> firstPaint_;
+    QObject quitWatch_;
+    QLibrary module_;
+    std::unique_ptr<SoundPlayer> player_;
+    bool started_ = false;
+    std::optional<std::pair<SoundSamples, QString>> pending_;
+    std::set<QString> reported_;
+};
+
+void QtSound::Parts::play(const QString& fileName)
 {
     if (started_ && !player_)
         return; // no sound in this run; said once already
-    const QString path = QDir::current().absoluteFilePath(fileName);
-    const bool exists = QFileInfo(path).isFile();
-    if (!exists || !looksLikeWave(path)) {
+    // Named relative to the working directory, by the bytes of the name:
+    // the folder's own path may be anything, UTF-8 or not.
+    const QByteArray name = QFile::encodeName(fileName);
+    std::optional<SoundSamples> samples;
+    bool exists = true;
+    try {
+        const std::string bytes = ReadRegularFile(name.toStdString(), MaxSoundFileBytes);
+        samples = ParseWave(bytes);
+    } catch (const FileError&) {
+        struct stat status {};
+        exists = ::stat(name.constData(), &status) == 0;
+    }
+    if (!samples) {
         // Cuts off what plays, as any new request does.
         if (player_)
             player_->stop();
-        pending_.clear();
+        pending_.reset();
         if (exists)
             report(fileName, "WAV ファイルではありません", "not a WAV file");
         else
@@ -83,27 +168,43 @@ void QtSound::play(const QString& fileName)
         return;
     }
     if (!started_)
-        pending_ = fileName;
+        pending_.emplace(std::move(*samples), fileName);
     else
-        player_->play(path, fileName);
+        player_->play(*samples, fileName);
 }
 
-void QtSound::start()
+QtSound::Parts::CreatePlayer QtSound::Parts::factory()
+{
+    module_.setFileName(modulePath_);
+    if (!module_.load()) {
+        std::fprintf(stderr, "%s音声モジュールを読み込めません。音なしで続けます。 (cannot load the sound module; going on without sound): %s\n", StderrPrefix,
+                     qPrintable(module_.errorString()));
+        return nullptr;
+    }
+    using Interface = decltype(&suminosuke_sound_interface);
+    auto* interface = reinterpret_cast<Interface>(module_.resolve(SUMINOSUKE_SOUND_INTERFACE_ENTRY));
+    const char* version = interface ? interface() : nullptr;
+    if (!version || std::strcmp(version, SUMINOSUKE_SOUND_INTERFACE) != 0) {
+        std::fprintf(stderr, "%s音声モジュール %s はこのプログラムのものではありません。音なしで続けます。 (the sound module is of another build: %s, not %s; going on without sound)\n", StderrPrefix,
+                     qPrintable(modulePath_), version ? version : "no version", SUMINOSUKE_SOUND_INTERFACE);
+        return nullptr;
+    }
+    auto* create = reinterpret_cast<CreatePlayer>(module_.resolve(SUMINOSUKE_SOUND_PLAYER_ENTRY));
+    if (!create)
+        std::fprintf(stderr, "%s音声モジュールを読み込めません。音なしで続けます。 (cannot load the sound module; going on without sound): %s\n", StderrPrefix,
+                     qPrintable(module_.errorString()));
+    return create;
+}
+
+void QtSound::Parts::start()
 {
     if (started_)
         return;
     started_ = true;
     firstPaint_.reset();
-    module_.setFileName(modulePath_);
-    auto* create = module_.load()
-                       ? reinterpret_cast<decltype(&suminosuke_create_sound_player)>(
-                             module_.resolve(SUMINOSUKE_SOUND_PLAYER_ENTRY))
-                       : nullptr;
-    if (!create) {
-        std::fprintf(stderr, "%s音声モジュールを読み込めません。音なしで続けます。 (cannot load the sound module; going on without sound): %s\n",
-                     StderrPrefix, qPrintable(module_.errorString()));
+    CreatePlayer create = factory();
+    if (!create)
         return;
-    }
     // Without an audio server Qt Multimedia says so in words of its own while
     // it starts; the one line below says it for the program.
     QLoggingCategory& qtMessages = *QLoggingCategory::defaultCategory();
@@ -111,23 +212,58 @@ void QtSound::start()
     qtMessages.setEnabled(QtWarningMsg, false);
     std::unique_ptr<SoundPlayer> player(
         create([this](const QString& name) { report(name, "音声として読めません", "not a playable sound"); }));
-    const bool hasOutput = player->hasOutput();
+    const bool hasOutput = player && player->hasOutput();
     qtMessages.setEnabled(QtWarningMsg, warnings);
+    if (!player) {
+        std::fprintf(stderr, "%s音声モジュールが再生の用意をできません。音なしで続けます。 (the sound module made no player; going on without sound)\n", StderrPrefix);
+        return;
+    }
     if (!hasOutput) {
         std::fprintf(stderr, "%s音声出力が見つかりません。音なしで続けます。 (no audio output found; going on without sound)\n", StderrPrefix);
         return;
     }
     player_ = std::move(player);
-    if (!pending_.isEmpty())
-        play(std::exchange(pending_, QString()));
+    if (pending_) {
+        const auto [samples, name] = std::move(*std::exchange(pending_, std::nullopt));
+        player_->play(samples, name);
+    }
 }
 
-void QtSound::report(const QString& fileName, const char* japanese, const char* english)
+void QtSound::Parts::shutDown()
+{
+    firstPaint_.reset();
+    started_ = true;
+    pending_.reset();
+    if (!player_)
+        return;
+    player_->stop();
+    player_.reset();
+}
+
+void QtSound::Parts::report(const QString& fileName, const char* japanese, const char* english)
 {
     if (!reported_.insert(fileName).second)
         return;
     std::fprintf(stderr, "%s音声ファイル %s を再生できません（%s）。 (cannot play the sound file %s: %s)\n", StderrPrefix,
                  qPrintable(fileName), japanese, qPrintable(fileName), english);
 }
+
+void EndProcess(int status)
+{
+    std::fflush(nullptr);
+    if (__lsan_do_leak_check)
+        __lsan_do_leak_check();
+    ::_exit(status);
+}
+
+QString QtSound::moduleFileName() { return QStringLiteral("suminosuke-sound.so"); }
+
+QtSound::QtSound(QString modulePath) : parts_(std::make_unique<Parts>(std::move(modulePath))) {}
+
+QtSound::~QtSound() = default;
+
+void QtSound::play(const QString& fileName) { parts_->play(fileName); }
+
+void QtSound::shutDown() { parts_->shutDown(); }
 
 } // namespace suminosuke

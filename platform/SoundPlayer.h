@@ -1,10 +1,22 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
+#include <QtGlobal>
 
 #include <functional>
 
 namespace suminosuke {
+
+// Sound samples as the audio output takes them: interleaved little-endian
+// integer (8 bits unsigned, 16 or 32 bits signed) or 32-bit float PCM.
+struct SoundSamples {
+    QByteArray bytes;
+    int sampleRate = 0;
+    int channels = 0;
+    int bytesPerSample = 0;
+    bool isFloat = false;
+};
 
 // What the sound module offers: playback through Qt Multimedia. The module
 // is a shared library of its own, loaded only when the first sound is due,
@@ -16,9 +28,12 @@ public:
 
     // False when the desktop has no audio output at all.
     virtual bool hasOutput() const = 0;
-    // Cuts off what is playing and starts the WAV file at path. A file that
-    // cannot be played is reported through the failure callback, with its name.
-    virtual void play(const QString& path, const QString& name) = 0;
+    // Cuts off what is playing and starts the samples. Samples that the
+    // output cannot play are reported through the failure callback, with
+    // the name given.
+    virtual void play(const SoundSamples& samples, const QString& name) = 0;
+    // Cuts off what is playing. Once it returns, no thread of the audio
+    // output works on it any more.
     virtual void stop() = 0;
 };
 
@@ -26,6 +41,18 @@ using SoundFailure = std::function<void(const QString& name)>;
 
 } // namespace suminosuke
 
-// The module's one entry point.
+// The module's interface: its version, which the program compares with its
+// own before it uses anything else of the module, and the factory. A module
+// built from other sources, against another Qt or by another compiler says a
+// different version and is refused.
+#define SUMINOSUKE_STRINGIFY_(x) #x
+#define SUMINOSUKE_STRINGIFY(x) SUMINOSUKE_STRINGIFY_(x)
+#define SUMINOSUKE_SOUND_INTERFACE \
+    "suminosuke-sound 2, Qt " QT_VERSION_STR ", C++ ABI " SUMINOSUKE_STRINGIFY(__GXX_ABI_VERSION)
+
+extern "C" const char* suminosuke_sound_interface();
+#define SUMINOSUKE_SOUND_INTERFACE_ENTRY "suminosuke_sound_interface"
+
+// Returns null when no player can be made.
 extern "C" suminosuke::SoundPlayer* suminosuke_create_sound_player(suminosuke::SoundFailure onFailure);
 #define SUMINOSUKE_SOUND_PLAYER_ENTRY "suminosuke_create_sound_player"

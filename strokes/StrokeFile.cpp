@@ -236,7 +236,7 @@ private:
 
     [[noreturn]] void fail(const std::string& problem, const FieldName& field) const
     {
-        throw FileError("「" + fileName_ + "」の" + std::to_string(fieldLine_) + "行目が正しくありません：" +
+        throw FileError(Quoted(fileName_) + "の" + std::to_string(fieldLine_) + "行目が正しくありません：" +
                                        problem + "（" + describe(field) + "）。");
     }
 
@@ -264,7 +264,7 @@ private:
     {
         const bool endsWithLineEnd = !text_.empty() && (text_.back() == '\n' || text_.back() == '\r');
         const int lastLine = endsWithLineEnd && line_ > 1 ? line_ - 1 : line_;
-        throw FileError("「" + fileName_ + "」は" + std::to_string(lastLine) + "行目で終わっています：" +
+        throw FileError(Quoted(fileName_) + "は" + std::to_string(lastLine) + "行目で終わっています：" +
                                        describe(field) + " がありません。");
     }
 
@@ -348,7 +348,7 @@ void ReadStrokeText(std::string_view content, const std::string& fileName, Strok
 
     const long long dots = DotsToDraw(tables, records);
     if (dots > MaxDrawnDots)
-        throw FileError("「" + fileName + "」は線が長すぎて描けません（点が " + std::to_string(dots) +
+        throw FileError(Quoted(fileName) + "は線が長すぎて描けません（点が " + std::to_string(dots) +
                                       " 個あります。" + std::to_string(MaxDrawnDots) + " 個まで）。");
 }
 

@@ -2,6 +2,7 @@
 
 #include "Catalogue.h"
 #include "FileError.h"
+#include "FileReading.h"
 #include "MessageDisplay.h"
 #include "PaletteIndex.h"
 #include "ProgramState.h"
@@ -78,9 +79,9 @@ void KanjiSelection::run(const KanjiEntry& entry)
     } catch (const FileError& error) {
         failure = error.what();
     } catch (const std::bad_alloc&) {
-        failure = std::string("「") + entry.kanji + "」を描くためのメモリが足りません。";
+        failure = Quoted(entry.kanji) + "を描くためのメモリが足りません。";
     } catch (const std::exception& error) {
-        failure = std::string("「") + entry.kanji + "」を描いているときに思いがけないエラーが起きました（" +
+        failure = Quoted(entry.kanji) + "を描いているときに思いがけないエラーが起きました（" +
                   error.what() + "）。";
     }
     if (closeHeldBack_) {

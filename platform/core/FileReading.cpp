@@ -3,6 +3,8 @@
 #include "FileError.h"
 
 #include <algorithm>
+#include <iterator>
+#include <utility>
 #include <cerrno>
 #include <cstring>
 
@@ -28,7 +30,6 @@ std::string SystemText(int error)
 #endif
 }
 
-std::string Quoted(const std::string& fileName) { return "「" + fileName + "」"; }
 
 [[noreturn]] void ThrowReadError(const std::string& fileName, int error) { throw ReadFailure(fileName, error); }
 
@@ -38,6 +39,30 @@ std::string SizeText(std::size_t bytes)
     if (bytes % MiB == 0)
         return std::to_string(bytes / MiB) + " MB";
     return std::to_string(bytes / 1024) + " KB";
+}
+
+// Code points that a message never shows as they are: controls, format
+// characters (U+202E would turn the rest of the line round), line and
+// paragraph separators, surrogates and unassigned code points.
+constexpr std::pair<char32_t, char32_t> HiddenRanges[] = {
+#include "HiddenCharacters.inc"
+};
+
+bool IsHidden(char32_t code)
+{
+    const auto after = std::upper_bound(std::begin(HiddenRanges), std::end(HiddenRanges), code,
+                                        [](char32_t c, const auto& range) { return c < range.first; });
+    return after != std::begin(HiddenRanges) && code <= std::prev(after)->second;
+}
+
+// The code point of the UTF-8 character of `length` bytes at bytes[i].
+char32_t CodePoint(std::string_view bytes, std::size_t i, std::size_t length)
+{
+    static constexpr unsigned char LeadBits[] = {0, 0x7F, 0x1F, 0x0F, 0x07};
+    char32_t code = static_cast<unsigned char>(bytes[i]) & LeadBits[length];
+    for (std::size_t k = 1; k < length; ++k)
+        code = (code << 6) | (static_cast<unsigned char>(bytes[i + k]) & 0x3F);
+    return code;
 }
 
 // The length of the UTF-8 character that starts at bytes[i], or 0 when the
@@ -128,7 +153,7 @@ std::string QuotedBytes(std::string_view bytes, std::size_t longest)
     for (std::size_t i = 0; i < bytes.size();) {
         const auto byte = static_cast<unsigned char>(bytes[i]);
         std::size_t length = byte < 0x80 ? 1 : Utf8Length(bytes, i);
-        const bool visible = length > 1 || (length == 1 && byte >= 0x20 && byte != 0x7F);
+        const bool visible = length > 0 && !IsHidden(CodePoint(bytes, i, length));
         if (length == 0)
             length = 1;
         const std::size_t shownLength = visible ? length : 1;
@@ -142,6 +167,8 @@ std::string QuotedBytes(std::string_view bytes, std::size_t longest)
     }
     return "「" + shown + "」";
 }
+
+std::string Quoted(std::string_view text) { return QuotedBytes(text, std::string_view::npos); }
 
 std::string ReadRegularFile(const std::string& fileName, std::size_t maxBytes,
                             const std::function<bool(std::string_view)>& enough)

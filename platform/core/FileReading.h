@@ -34,11 +34,17 @@ std::string FailureReason(int error, FileAccess access);
 // that come from elsewhere than the file system too, as a browser fetches them.
 FileError ReadFailure(const std::string& fileName, int error);
 
-// A piece of a file as it appears in a message, in 「」: control bytes and
+// A piece of a file as it appears in a message, in 「」: every character
+// that could hide or rearrange the message (controls, format characters such
+// as U+202E, line and paragraph separators, unassigned code points) and
 // bytes that are not UTF-8 are shown as "?", and a piece longer than
 // `longest` bytes is cut at a character boundary and ends in "…". The result
 // is always whole, valid UTF-8.
 std::string QuotedBytes(std::string_view bytes, std::size_t longest);
+
+// A name or text in 「」 as every message shows it, uncut, with the same
+// characters shown as "?" as in QuotedBytes.
+std::string Quoted(std::string_view text);
 
 // Reads a regular file named relative to the working directory, at most
 // maxBytes of it. Opening never blocks: a FIFO or a device in the file's

@@ -26,8 +26,10 @@ void LoadSpeedLevel(std::int16_t& speedLevel, const std::string& fileName = Spee
 // Writes the level as the file's one line: sign position (a space or "-"),
 // digits, one space, CR LF. The new content goes to a temporary file in the
 // same folder, which then replaces the old file, so a failed write leaves
-// the old file as it was. A file that is read-only is not replaced. Throws
-// FileError naming the file and the reason.
+// the old file as it was. Only a regular file is replaced (through a link,
+// the file at its end); a read-only file, or a device, FIFO or folder in its
+// place, is left as it is and the save refused. A new file gets the mode
+// 0644 whatever the umask. Throws FileError naming the file and the reason.
 void SaveSpeedLevel(std::int16_t level, const std::string& fileName = SpeedFileName);
 
 // Replaces the file's content with `line` as SaveSpeedLevel does.

@@ -9,7 +9,6 @@ namespace suminosuke {
 
 namespace {
 
-std::string Quoted(const std::string& fileName) { return "「" + fileName + "」"; }
 
 // An offending item is shown in a message with at most this many bytes.
 constexpr std::size_t LongestShownItem = 24;

@@ -41,6 +41,9 @@ prefix_listing() {
     (cd "$prefix" && find . -printf '%y %m %p %l\n' | LC_ALL=C sort && find . -type f -exec sha256sum {} + | LC_ALL=C sort)
 }
 
+# What the launcher is started through (empty: directly).
+launch_wrapper=()
+
 # launch HOME XDG_DATA_HOME [ARGS...]: starts the launcher with a clean
 # environment (no XDG_DATA_HOME when empty) and a display, if only a made-up
 # one; the program's record ends up in $scratch/log, the messages it was
@@ -55,7 +58,7 @@ launch() {
     [ -z "$xdg" ] || environment+=(XDG_DATA_HOME="$xdg")
     rm -f "$scratch/log" "$scratch/messages"
     before=$(prefix_listing)
-    env -i "${environment[@]}" "$prefix/$bindir/suminosuke" "$@" 2>"$scratch/stderr" || status=$?
+    env -i "${environment[@]}" "${launch_wrapper[@]}" "$prefix/$bindir/suminosuke" "$@" 2>"$scratch/stderr" || status=$?
     [ "$(prefix_listing)" = "$before" ] || fail "the installation was changed:
 $(diff <(echo "$before") <(prefix_listing))"
     return "$status"
@@ -104,6 +107,33 @@ rm -f "$work/speed.dat"
 launch "$home" ""
 cmp -s "$work/speed.dat" "$data/speed.dat" || fail "removed speed.dat not made again"
 [ -w "$work/speed.dat" ] || fail "copied speed.dat is not writable"
+
+# Under a umask that lets everyone write: the folders the launcher makes are
+# the user's alone, and the first speed.dat is readable by all and writable
+# by its owner only.
+home="$scratch/home umask"
+previous_umask=$(umask)
+umask 000
+launch "$home" ""
+umask "$previous_umask"
+for folder in .local .local/share .local/share/suminosuke; do
+    [ "$(stat -c %a "$home/$folder")" = 700 ] || fail "~/$folder made with mode $(stat -c %a "$home/$folder") under umask 000"
+done
+[ "$(stat -c %a "$home/.local/share/suminosuke/speed.dat")" = 644 ] || fail "the first speed.dat is not 644 under umask 000"
+
+# A relative HOME would put the per-user folder wherever the launcher was
+# started: it is refused in the launcher's window, and nothing is made.
+mkdir -p "$scratch/started here"
+rm -f "$scratch/log" "$scratch/messages"
+if (cd "$scratch/started here" && env -i HOME=relative/home PATH=/usr/bin:/bin PROGRAM_LOG="$scratch/log" \
+    LANG=C.UTF-8 MESSAGE_LOG="$scratch/messages" DISPLAY=:launcher-test "$prefix/$bindir/suminosuke" 2>"$scratch/stderr"); then
+    fail "started with a relative HOME"
+fi
+[ ! -e "$scratch/log" ] || fail "relative HOME: the program was started"
+[ "$(head -n 1 "$scratch/messages" 2>/dev/null)" = --launcher-error ] || fail "relative HOME: no error window"
+grep -qF "「relative/home」" "$scratch/messages" 2>/dev/null || fail "relative HOME: the window does not name it: $(cat "$scratch/messages" 2>/dev/null)"
+[ "$(wc -l <"$scratch/stderr")" -eq 1 ] || fail "relative HOME: not one line on stderr: $(cat "$scratch/stderr")"
+[ -z "$(ls -A "$scratch/started here")" ] || fail "relative HOME: something was made where the launcher started"
 
 # XDG_DATA_HOME is used when absolute and ignored when relative.
 xdg="$scratch/データ home"
@@ -174,11 +204,22 @@ expect_refused "$hostile/link" "a link" "リンク"
 [ -L "$hostile/elsewhere/活.mem" ] || fail "a link in the folder a linked per-user folder points to was removed"
 mkdir -p "$hostile/stroke/.local/share/suminosuke/活.mem/inside"
 expect_refused "$hostile/stroke" "a folder in a stroke link's place" "リンクを作れません"
+# Another user's folder: as root, one given to nobody; as anyone else, in a
+# user and mount namespace of the test's own, a folder of root's bound over
+# the per-user folder, where it belongs to the namespace's unknown user.
+mkdir -p "$hostile/owner/.local/share/suminosuke"
 if [ "$(id -u)" -eq 0 ]; then
-    mkdir -p "$hostile/owner/.local/share/suminosuke"
     chown nobody "$hostile/owner/.local/share/suminosuke"
     expect_refused "$hostile/owner" "another user's folder" "ほかのユーザー"
+elif unshare --user --map-root-user --mount true 2>/dev/null; then
+    launch_wrapper=(unshare --user --map-root-user --mount bash -c 'mount --bind /usr/share "$0" && exec "$@"'
+                    "$hostile/owner/.local/share/suminosuke")
+    expect_refused "$hostile/owner" "another user's folder" "ほかのユーザー"
+    launch_wrapper=()
 else
+    echo "SKIPPED: another user's folder: not root, and no user namespace here to show the launcher a folder of another owner"
+fi
+if [ "$(id -u)" -ne 0 ]; then
     mkdir -p "$hostile/locked/.local/share/suminosuke"
     chmod 500 "$hostile/locked/.local/share/suminosuke"
     expect_refused "$hostile/locked" "a folder the user cannot write" "書きこめません"

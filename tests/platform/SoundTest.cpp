@@ -8,12 +8,15 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QWidget>
 
 #include <cstdio>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace suminosuke;
@@ -66,10 +69,10 @@ private:
     int saved_ = -1;
 };
 
-// A tenth of a second of silence as a 16-bit mono WAV file.
-QByteArray silentWave()
+// A tenth of a second (or `seconds`) of silence as a 16-bit mono WAV file.
+QByteArray silentWave(double seconds = 0.1)
 {
-    const quint32 samples = 2205;
+    const quint32 samples = quint32(22050 * seconds);
     QByteArray wave;
     auto put32 = [&](quint32 v) { for (int i = 0; i < 4; ++i) wave.append(char(v >> (8 * i))); };
     auto put16 = [&](quint16 v) { wave.append(char(v)); wave.append(char(v >> 8)); };
@@ -96,6 +99,35 @@ void writeFile(const QString& name, const QByteArray& content)
     file.write(content);
 }
 
+// The streams that this process plays on the audio server, or -1 when the
+// server cannot be asked.
+int streamsOnTheServer()
+{
+    QProcess pactl;
+    pactl.start(QStringLiteral("pactl"), {QStringLiteral("list"), QStringLiteral("sink-inputs")});
+    if (!pactl.waitForFinished(5000) || pactl.exitCode() != 0)
+        return -1;
+    const QByteArray pid = "application.process.id = \"" + QByteArray::number(QCoreApplication::applicationPid()) + '"';
+    return int(pactl.readAllStandardOutput().count(pid));
+}
+
+// Shows a window, so that a QtSound made now loads its module.
+struct PaintedWindow {
+    PaintedWindow()
+    {
+        window.resize(100, 100);
+        window.show();
+        exposed = QTest::qWaitForWindowExposed(&window);
+    }
+    void paintAgain()
+    {
+        window.update();
+        QTest::qWait(100);
+    }
+    QWidget window;
+    bool exposed = false;
+};
+
 } // namespace
 
 class SoundTest : public QObject {
@@ -105,6 +137,9 @@ private slots:
     void aMissingFileIsReportedOnceBeforeAnySound();
     void playbackWaitsForTheFirstPaint();
     void eachUnplayableFileIsReportedOnce();
+    void modulesOfAnotherBuildOrWithoutAPlayerAreRefused();
+    void soundEndsWhenTheApplicationIsAboutToQuit();
+    void playsInAFolderWhosePathIsNotUtf8();
 
 private:
     QTemporaryDir dir_;
@@ -144,14 +179,14 @@ void SoundTest::playbackWaitsForTheFirstPaint()
     QtSound sound(QStringLiteral(SUMINOSUKE_SOUND_MODULE));
     sound.play(QStringLiteral("m1.wav"));
     QTest::qWait(50);
-    QVERIFY(!loaded("suminosuke-sound"));
+    QVERIFY(!loaded("suminosuke-sound.so"));
     QVERIFY(!loaded("libQt6Multimedia"));
 
     QWidget window;
     window.resize(100, 100);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
-    QTRY_VERIFY(loaded("suminosuke-sound"));
+    QTRY_VERIFY(loaded("suminosuke-sound.so"));
 }
 
 void SoundTest::eachUnplayableFileIsReportedOnce()
@@ -187,6 +222,86 @@ void SoundTest::eachUnplayableFileIsReportedOnce()
         QVERIFY2(text.count(file) == 2, qPrintable(file + QStringLiteral(":\n") + text)); // Japanese and English
     QVERIFY2(!text.contains(QStringLiteral("m1.wav")), qPrintable(text));
     QCOMPARE(text.count(u'\n'), files.size());
+}
+
+void SoundTest::modulesOfAnotherBuildOrWithoutAPlayerAreRefused()
+{
+    const struct {
+        const char* module;
+        const char* said;
+    } cases[] = {
+        {SUMINOSUKE_FAKE_SOUND_MODULE_1, "音声モジュールが再生の用意をできません"},
+        {SUMINOSUKE_FAKE_SOUND_MODULE_2, "このプログラムのものではありません"},
+        {SUMINOSUKE_FAKE_SOUND_MODULE_3, "このプログラムのものではありません"},
+    };
+    PaintedWindow window;
+    QVERIFY(window.exposed);
+    for (const auto& c : cases) {
+        StderrCapture capture;
+        {
+            QtSound sound(QString::fromUtf8(c.module));
+            window.paintAgain();
+            for (int round = 0; round < 3; ++round) {
+                sound.play(QStringLiteral("m1.wav"));
+                QTest::qWait(20);
+            }
+        }
+        const QString text = capture.text();
+        QVERIFY2(text.count(u'\n') == 1 && text.contains(QString::fromUtf8(c.said)) &&
+                     text.contains(QStringLiteral("音なしで続けます")),
+                 qPrintable(QString::fromUtf8(c.module) + QStringLiteral(":\n") + text));
+    }
+}
+
+void SoundTest::soundEndsWhenTheApplicationIsAboutToQuit()
+{
+    writeFile(QStringLiteral("長.wav"), silentWave(5));
+    if (streamsOnTheServer() < 0)
+        QSKIP("no audio server to ask for the streams it plays");
+    PaintedWindow window;
+    QVERIFY(window.exposed);
+    QtSound sound(QStringLiteral(SUMINOSUKE_SOUND_MODULE));
+    window.paintAgain();
+    sound.play(QStringLiteral("長.wav"));
+    QTRY_COMPARE_WITH_TIMEOUT(streamsOnTheServer(), 1, 3000);
+    // The close path of the program: the event loop ends, the application
+    // says it is about to quit; the QtSound itself is still there.
+    QTimer::singleShot(0, [] { QCoreApplication::quit(); });
+    QCoreApplication::exec();
+    QCOMPARE(streamsOnTheServer(), 0);
+    StderrCapture capture;
+    sound.play(QStringLiteral("長.wav"));
+    QTest::qWait(200);
+    QCOMPARE(streamsOnTheServer(), 0);
+    QVERIFY(capture.text().isEmpty());
+}
+
+void SoundTest::playsInAFolderWhosePathIsNotUtf8()
+{
+    if (streamsOnTheServer() < 0)
+        QSKIP("no audio server to ask for the streams it plays");
+    const QByteArray folder = QFile::encodeName(dir_.path()) + "/\xFF\xFE folder";
+    QCOMPARE(::mkdir(folder.constData(), 0700), 0);
+    char previous[4096];
+    QVERIFY(::getcwd(previous, sizeof previous));
+    QCOMPARE(::chdir(folder.constData()), 0);
+    const QByteArray wave = silentWave(3);
+    const int fd = ::open("声.wav", O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    QVERIFY(fd >= 0 && ::write(fd, wave.constData(), size_t(wave.size())) == wave.size());
+    ::close(fd);
+
+    PaintedWindow window;
+    QVERIFY(window.exposed);
+    StderrCapture capture;
+    {
+        QtSound sound(QStringLiteral(SUMINOSUKE_SOUND_MODULE));
+        window.paintAgain();
+        sound.play(QStringLiteral("声.wav"));
+        QTRY_COMPARE_WITH_TIMEOUT(streamsOnTheServer(), 1, 3000);
+    }
+    QCOMPARE(::chdir(previous), 0);
+    const QString text = capture.text();
+    QVERIFY2(text.isEmpty(), qPrintable(text));
 }
 
 QTEST_MAIN(SoundTest)

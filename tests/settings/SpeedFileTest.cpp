@@ -9,7 +9,10 @@
 #include <algorithm>
 #include <atomic>
 #include <csignal>
+#include <cstdarg>
+#include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -26,6 +29,7 @@
 #include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -42,6 +46,27 @@ extern "C" mode_t umask(mode_t mask) __THROW
     static const auto real = reinterpret_cast<mode_t (*)(mode_t)>(::dlsym(RTLD_NEXT, "umask"));
     ++UmaskCalls;
     return real(mask);
+}
+
+// While set, the file system refuses unnamed temporary files (O_TMPFILE), as
+// some do, so that saving takes its named fallback.
+std::atomic<bool> RefuseUnnamedFiles{false};
+
+extern "C" int openat(int folder, const char* name, int flags, ...)
+{
+    static const auto real = reinterpret_cast<int (*)(int, const char*, int, ...)>(::dlsym(RTLD_NEXT, "openat"));
+    mode_t mode = 0;
+    if ((flags & O_CREAT) || (flags & O_TMPFILE) == O_TMPFILE) {
+        va_list arguments;
+        va_start(arguments, flags);
+        mode = static_cast<mode_t>(va_arg(arguments, int));
+        va_end(arguments);
+    }
+    if (RefuseUnnamedFiles && (flags & O_TMPFILE) == O_TMPFILE) {
+        errno = EOPNOTSUPP;
+        return -1;
+    }
+    return real(folder, name, flags, mode);
 }
 
 namespace {
@@ -294,25 +319,21 @@ INSTANTIATE_TEST_SUITE_P(Levels, SpeedFileWriteTest,
                                            WriteCase{-3, "2D 33 20 0D 0A"}, WriteCase{0, "20 30 20 0D 0A"},
                                            WriteCase{-32768, "2D 33 32 37 36 38 20 0D 0A"}));
 
-TEST_F(SpeedFileTest, SaveCreatesAMissingFileWithTheUsualPermissions)
+TEST_F(SpeedFileTest, SaveCreatesAMissingFileReadableByAllWhateverTheUmask)
 {
-    const mode_t mask = ::umask(022);
-    SaveSpeedLevel(7);
-    ::umask(mask);
-    EXPECT_EQ(ReadBytes(speedFile()), " 7 \r\n");
-    EXPECT_EQ(fs::status(speedFile()).permissions(), fs::perms(0644));
-}
-
-TEST_F(SpeedFileTest, SaveLeavesTheUmaskAlone)
-{
-    const mode_t mask = ::umask(027);
-    UmaskCalls = 0;
-    SaveSpeedLevel(7); // a new file
-    SaveSpeedLevel(8); // replacing it
-    const int calls = UmaskCalls;
-    ::umask(mask);
-    EXPECT_EQ(calls, 0);
-    EXPECT_EQ(fs::status(speedFile()).permissions(), fs::perms(0640));
+    for (const mode_t mask : {000, 002, 022, 027, 077}) {
+        SCOPED_TRACE("umask " + std::to_string(mask));
+        const mode_t previous = ::umask(mask);
+        UmaskCalls = 0;
+        SaveSpeedLevel(7);
+        SaveSpeedLevel(8); // replacing it
+        const int calls = UmaskCalls;
+        ::umask(previous);
+        EXPECT_EQ(calls, 0) << "the umask is shared by all threads and must stay alone";
+        EXPECT_EQ(ReadBytes(speedFile()), " 8 \r\n");
+        EXPECT_EQ(fs::status(speedFile()).permissions(), fs::perms(0644));
+        fs::remove(speedFile());
+    }
 }
 
 TEST_F(SpeedFileTest, SaveKeepsTheOldFilesPermissions)
@@ -333,6 +354,134 @@ TEST_F(SpeedFileTest, SaveThroughALinkReplacesTheLinkedFile)
     EXPECT_TRUE(fs::is_symlink(speedFile()));
     EXPECT_EQ(ReadBytes(folder() / "settings" / "level"), " 11 \r\n");
     EXPECT_EQ(NamesIn(folder() / "settings"), std::vector<std::string>{"level"});
+}
+
+std::string TrySave(std::int16_t level);
+
+// What may take the file's place after it was loaded, or stand at the end
+// of its link: a save replaces none of them and says why.
+TEST_F(SpeedFileTest, SaveReplacesNothingButARegularFile)
+{
+    const bool root = ::geteuid() == 0;
+    const std::string special = "「speed.dat」に書きこめません：ふつうのファイルではありません。";
+    const struct {
+        const char* name;
+        std::function<void()> make;
+        const char* replaced; // what must stay as it is
+        std::string message;
+    } cases[] = {
+        {"FIFO", [] { ASSERT_EQ(::mkfifo(SpeedFileName, 0600), 0); }, SpeedFileName, special},
+        {"link to a FIFO",
+         [] {
+             ASSERT_EQ(::mkfifo("pipe", 0600), 0);
+             fs::create_symlink("pipe", SpeedFileName);
+         },
+         "pipe", special},
+        // A device of its own as root, who could replace the system's; for
+        // anyone else the system's null device, which they cannot replace.
+        {"link to a character device",
+         [root] {
+             if (root) {
+                 ASSERT_EQ(::mknod("null", S_IFCHR | 0666, makedev(1, 3)), 0);
+             }
+             fs::create_symlink(root ? "null" : "/dev/null", SpeedFileName);
+         },
+         root ? "null" : "/dev/null", special},
+        {"link through a link to a FIFO",
+         [] {
+             ASSERT_EQ(::mkfifo("pipe", 0600), 0);
+             fs::create_symlink("pipe", "hop");
+             fs::create_symlink("hop", SpeedFileName);
+         },
+         "pipe", special},
+        {"link to a folder", [] { fs::create_directory("folder"), fs::create_symlink("folder", SpeedFileName); },
+         "folder", "「speed.dat」に書きこめません：ファイルではなくフォルダになっています。"},
+        {"dangling link", [] { fs::create_symlink("gone.dat", SpeedFileName); }, SpeedFileName, special},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.make();
+        struct stat before {};
+        ASSERT_EQ(::lstat(c.replaced, &before), 0);
+        const std::vector<std::string> names = NamesIn(folder());
+        EXPECT_EQ(TrySave(12), "error: " + c.message);
+        struct stat after {};
+        ASSERT_EQ(::lstat(c.replaced, &after), 0);
+        EXPECT_EQ(after.st_ino, before.st_ino) << c.replaced << " was replaced";
+        EXPECT_EQ(after.st_mode, before.st_mode) << c.replaced << " changed";
+        EXPECT_EQ(NamesIn(folder()), names) << "nothing is left beside it";
+        for (const std::string& name : NamesIn(folder()))
+            fs::remove_all(folder() / name);
+    }
+}
+
+// Temporary files of earlier saves that were killed: the next save removes
+// those of its own name that are old enough, and nothing else.
+TEST_F(SpeedFileTest, SaveRemovesLeftoversOfKilledSaves)
+{
+    const auto age = [](const char* name) {
+        const timespec old[2] = {{std::time(nullptr) - 3600, 0}, {std::time(nullptr) - 3600, 0}};
+        ASSERT_EQ(::utimensat(AT_FDCWD, name, old, AT_SYMLINK_NOFOLLOW), 0) << name;
+    };
+    WriteBytes(speedFile(), OldContent);
+    for (const char* name : {".speed.dat.a1B2c3", ".speed.dat.ZZZZZZ", ".speed.dat.recent", ".speed.dat.toolong",
+                             ".speed.dat.12345", ".other.dat.abcdef", "speed.dat.abcdef"})
+        WriteBytes(name, "x");
+    for (const char* name : {".speed.dat.a1B2c3", ".speed.dat.ZZZZZZ", ".speed.dat.toolong", ".speed.dat.12345",
+                             ".other.dat.abcdef", "speed.dat.abcdef"})
+        age(name);
+    fs::create_directory(".speed.dat.folder");
+    age(".speed.dat.folder");
+    fs::create_symlink(speedFile(), ".speed.dat.linked");
+    age(".speed.dat.linked");
+
+    SaveSpeedLevel(9);
+    EXPECT_EQ(ReadBytes(speedFile()), " 9 \r\n");
+    EXPECT_EQ(NamesIn(folder()),
+              (std::vector<std::string>{".other.dat.abcdef", ".speed.dat.12345", ".speed.dat.folder", ".speed.dat.linked",
+                                        ".speed.dat.recent", ".speed.dat.toolong", "speed.dat", "speed.dat.abcdef"}));
+}
+
+// Saves killed at random moments, many times over, with and without unnamed
+// temporary files: the speed file is always whole, a killed save leaves
+// (almost) nothing behind where unnamed files are there, and the next save
+// removes what is left once it is old.
+TEST_F(SpeedFileTest, SavesKilledMidwayLeaveAWholeFileAndNoLeftovers)
+{
+    constexpr int Kills = 200;
+    for (const bool unnamed : {true, false}) {
+        SCOPED_TRACE(unnamed ? "unnamed temporary files" : "named temporary files");
+        RefuseUnnamedFiles = !unnamed;
+        WriteBytes(speedFile(), OldContent);
+        for (int kill = 0; kill < Kills; ++kill) {
+            const pid_t child = ::fork();
+            ASSERT_GE(child, 0);
+            if (child == 0) {
+                for (std::int16_t level = 1;; level = static_cast<std::int16_t>(level % 30 + 1))
+                    TrySave(level);
+            }
+            ::usleep(static_cast<useconds_t>(200 + (kill * 7919) % 3000));
+            ::kill(child, SIGKILL);
+            ::waitpid(child, nullptr, 0);
+        }
+        std::vector<std::string> leftovers;
+        for (const std::string& name : NamesIn(folder()))
+            if (name != SpeedFileName)
+                leftovers.push_back(name);
+        std::int16_t level = 0;
+        LoadSpeedLevel(level);
+        EXPECT_GE(level, 1);
+        std::printf("%s: %zu leftovers after %d kills\n", unnamed ? "unnamed" : "named", leftovers.size(), Kills);
+        if (unnamed) {
+            EXPECT_LE(leftovers.size(), std::size_t(Kills / 20)) << "only the moment between link and rename leaves one";
+        }
+        const timespec old[2] = {{std::time(nullptr) - 3600, 0}, {std::time(nullptr) - 3600, 0}};
+        for (const std::string& name : leftovers)
+            ::utimensat(AT_FDCWD, name.c_str(), old, 0);
+        SaveSpeedLevel(4);
+        EXPECT_EQ(NamesIn(folder()), std::vector<std::string>{SpeedFileName});
+        RefuseUnnamedFiles = false;
+    }
 }
 
 // Expects SaveSpeedLevel to have failed with `message` and to have left the

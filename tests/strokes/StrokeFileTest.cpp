@@ -424,6 +424,17 @@ TEST(StrokeFileErrors, FileBytesAreQuotedVisiblyAndTheMessageStaysWhole)
         {"1\n1,\xC0\xAF\xED\xA0\x80\x1B[2J,3",
          "「活.mem」の2行目が正しくありません：数のはずのところに「??????[2J」があります" + x1},
         {"1\n1,\xE6\xBC", "「活.mem」の2行目が正しくありません：数のはずのところに「??」があります" + x1},
+        // Characters that would turn the message round (U+202E), break its
+        // line (U+2028, U+2029), show as boxes (C1 controls) or as nothing
+        // (U+200B, U+FEFF, a tag), and unassigned ones; visible ones stay.
+        {"1\n1,漢\xE2\x80\xAE" "字\xE2\x80\xA8\xE2\x80\xA9,3",
+         "「活.mem」の2行目が正しくありません：数のはずのところに「漢?字??」があります" + x1},
+        {"1\n1,\xC2\x85\xC2\x9B\xE2\x80\x8B\xEF\xBB\xBF\xF3\xA0\x81\x81,3",
+         "「活.mem」の2行目が正しくありません：数のはずのところに「?????」があります" + x1},
+        {"1\n1,\xCD\xB8\xF4\x8F\xBF\xBF\xF0\xAF\xA8\xA0,3",
+         "「活.mem」の2行目が正しくありません：数のはずのところに「???」があります" + x1},
+        {"1\n1,ア\xF0\x9F\x98\x80\xF0\xA0\x80\x80\xC2\xA0,3",
+         "「活.mem」の2行目が正しくありません：数のはずのところに「ア\xF0\x9F\x98\x80\xF0\xA0\x80\x80\xC2\xA0」があります" + x1},
         {"1\n1," + std::string(39, 'a') + "漢,3",
          "「活.mem」の2行目が正しくありません：数のはずのところに「" + std::string(39, 'a') + "…」があります" + x1},
     };

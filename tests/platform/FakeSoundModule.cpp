@@ -1,0 +1,17 @@
+// Sound modules that the program must refuse, one per FAKE_MODULE value:
+// one whose factory makes no player, one of another build, one without a
+// version at all.
+
+#include "SoundPlayer.h"
+
+#if FAKE_MODULE != 3
+extern "C" Q_DECL_EXPORT const char* suminosuke_sound_interface()
+{
+    return FAKE_MODULE == 1 ? SUMINOSUKE_SOUND_INTERFACE : "suminosuke-sound 1, Qt 5.15.2, C++ ABI 1013";
+}
+#endif
+
+extern "C" Q_DECL_EXPORT suminosuke::SoundPlayer* suminosuke_create_sound_player(suminosuke::SoundFailure)
+{
+    return nullptr;
+}
