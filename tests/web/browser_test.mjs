@@ -5,8 +5,8 @@
 //   STROKES  the stroke files (data/strokes)
 //   OUT      a folder for the screenshots and the boards compared
 // From the start screen to drawings that match the desktop's board, a tap
-// during a drawing, the speed dialog and a reload, a missing stroke file, and
-// a reload with the server stopped.
+// during a drawing, the speed dialog and a reload, the notes and version
+// windows, a missing stroke file, and a reload with the server stopped.
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import { cpSync, mkdirSync, mkdtempSync, rmSync, writeFileSync } from 'node:fs';
@@ -107,6 +107,20 @@ try {
     assert.equal(await text(browser, 'Label7'), '右からはらう。');
     assert.equal(await browser.evaluate("getComputedStyle(document.getElementById('Label7')).color"),
       'rgb(255, 85, 85)');
+  });
+
+  await check('the notes and the version window show their lines, the first one empty', async () => {
+    for (const [item, id, second] of [['#help', 'Form3', '　【注意事項】'],
+      ['#ver', 'Form2', '【ソフト名】  墨乃介 Ver2.0  for Windows']]) {
+      await browser.tap('#help1');
+      await browser.tap(item);
+      await browser.until(`document.getElementById('${id}').open`, id);
+      const lines = (await browser.evaluate(`document.querySelector('#${id} .text').textContent`)).split('\n');
+      assert.deepEqual(lines.slice(0, 2), ['', second]);
+      writeFileSync(join(out, `${id}.png`), await browser.screenshot());
+      await browser.tap(`#${id}-Command1`);
+      assert.equal(await browser.evaluate(`document.getElementById('${id}').open`), false);
+    }
   });
 
   await check('the level survives a reload, and Cancel keeps it', async () => {
