@@ -20,13 +20,6 @@ namespace suminosuke {
 
 namespace {
 
-std::string Quoted(const std::string& fileName) { return "「" + fileName + "」"; }
-
-[[noreturn]] void ThrowWriteError(const std::string& fileName, const std::string& reason)
-{
-    throw FileError(Quoted(fileName) + "に書きこめません：" + reason + "。");
-}
-
 // The temporary file beside the speed file; removed again unless it has
 // been renamed over the speed file. It is made with the mode 0666, which the
 // system narrows by the umask and the folder's default permissions as for
@@ -146,19 +139,19 @@ void WriteSpeedFile(const std::string& line, const std::string& fileName)
     const bool exists = ::stat(target.c_str(), &old) == 0;
     if (exists && S_ISREG(old.st_mode)) {
         if ((old.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0)
-            ThrowWriteError(fileName, "読み取り専用になっています");
+            throw WriteFailure(fileName, "読み取り専用になっています");
         if (::access(target.c_str(), W_OK) != 0)
-            ThrowWriteError(fileName, FailureReason(errno, FileAccess::Writing));
+            throw WriteFailure(fileName, errno);
     }
 
     TemporaryFile temporary(FolderOf(target) + "/." + BaseNameOf(target) + ".");
     if (!temporary.created())
-        ThrowWriteError(fileName, FailureReason(errno, FileAccess::Writing));
+        throw WriteFailure(fileName, errno);
 
     // The new file keeps the old one's permissions; a first file has those
     // the system gave the temporary file.
     if (exists && ::fchmod(temporary.fd(), old.st_mode & 07777) != 0)
-        ThrowWriteError(fileName, FailureReason(errno, FileAccess::Writing));
+        throw WriteFailure(fileName, errno);
 
     std::size_t written = 0;
     while (written < line.size()) {
@@ -166,13 +159,13 @@ void WriteSpeedFile(const std::string& line, const std::string& fileName)
         if (count < 0 && errno == EINTR)
             continue;
         if (count <= 0)
-            ThrowWriteError(fileName, FailureReason(count < 0 ? errno : EIO, FileAccess::Writing));
+            throw WriteFailure(fileName, count < 0 ? errno : EIO);
         written += static_cast<std::size_t>(count);
     }
     if (::fsync(temporary.fd()) != 0 || temporary.close() != 0)
-        ThrowWriteError(fileName, FailureReason(errno, FileAccess::Writing));
+        throw WriteFailure(fileName, errno);
     if (temporary.renameTo(target) != 0)
-        ThrowWriteError(fileName, FailureReason(errno, FileAccess::Writing));
+        throw WriteFailure(fileName, errno);
 
     // Makes the rename itself last; the new content is in place either way.
     FileDescriptor folder(::open(FolderOf(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));

@@ -6,7 +6,8 @@
 //   OUT      a folder for the screenshots and the boards compared
 // From the start screen to drawings that match the desktop's board, a tap
 // during a drawing, the speed dialog and a reload, the notes and version
-// windows, a missing stroke file, and a reload with the server stopped.
+// windows, a missing stroke file, a level that cannot be stored, and a reload
+// with the server stopped.
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import { cpSync, mkdirSync, mkdtempSync, rmSync, writeFileSync } from 'node:fs';
@@ -212,6 +213,21 @@ try {
     await second.tap('#message-ok');
     assert.equal(await text(second, 'Form5-Label1'), '5');
     assert.equal(await second.evaluate("localStorage.getItem('speed.dat')"), ' 5 \r\n');
+  });
+
+  await check('a level that cannot be stored gives the message, and the dialog stays open', async () => {
+    await start(second, brokenServer.address);
+    assert.deepEqual(await speedDialog(second, ['おそく']), ['5', '6']);
+    // Storage that the browser refuses, as when it is full or turned off.
+    await second.evaluate("Storage.prototype.setItem = () => { throw new DOMException('full', 'QuotaExceededError'); }");
+    await second.tap('#Form5-Command1');
+    await second.until("document.getElementById('message').open", 'the message');
+    assert.equal(await text(second, 'message-text'), '「speed.dat」に書きこめません：ディスクがいっぱいです。');
+    await second.tap('#message-ok');
+    assert.equal(await second.evaluate("document.getElementById('Form5').open"), true);
+    assert.equal(await text(second, 'Form5-Label1'), '6');
+    assert.equal(await second.evaluate("localStorage.getItem('speed.dat')"), ' 5 \r\n');
+    await second.tap('#Form5-Command2');
   });
 
   await check('at a device pixel ratio of 2 the board matches and its guide lines are sharp', async () => {
