@@ -5,9 +5,9 @@
 //   STROKES  the stroke files (data/strokes)
 //   OUT      a folder for the screenshots and the boards compared
 // From the start screen to drawings that match the desktop's board, a tap
-// during a drawing, the speed dialog and a reload, the notes and version
-// windows, a missing stroke file, a level that cannot be stored, and a reload
-// with the server stopped.
+// during a drawing, a drawing in a hidden tab, the speed dialog and a reload,
+// the notes and version windows, a missing stroke file, a level that cannot
+// be stored, and a reload with the server stopped.
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import { cpSync, mkdirSync, mkdtempSync, rmSync, writeFileSync } from 'node:fs';
@@ -152,6 +152,38 @@ try {
     await drawn(browser);
     assert.deepEqual(await browser.evaluate('window.suminosuke.played'), ['曜.wav', '刀.wav', '活.wav']);
     assert.equal(await text(browser, 'Label2'), 'カツ');
+  });
+
+  await check('a drawing in a hidden tab goes on from where it was when the tab is shown again', async () => {
+    // The renderer waits once after every dot: its waits tell how far a
+    // drawing has come.
+    const waits = () => browser.evaluate('window.suminosuke.clockWaits()');
+    // 曜 at level 3 once whole, for how long its drawing takes on this machine.
+    const started = await browser.evaluate('performance.now()');
+    const before = await waits();
+    await tapKanji(browser, '曜');
+    await drawn(browser);
+    const whole = (await browser.evaluate('performance.now()')) - started;
+    const dots = (await waits()) - before;
+
+    const begun = await waits();
+    await tapKanji(browser, '曜');
+    await browser.until(`window.suminosuke.clockWaits() > ${begun + 5}`, 'the drawing of 曜 begun');
+    const tab = await browser.hideBehindTab();
+    const hiddenAt = await waits();
+    // Hidden for longer than the whole drawing takes: had the drawing gone
+    // on by the clock, nothing of it would be left to draw.
+    await browser.until(`performance.now() > ${(await browser.evaluate('performance.now()')) + whole}`,
+      'the hidden time over');
+    assert.equal(await waits(), hiddenAt, 'drawn while hidden');
+    await browser.showAgain(tab);
+    await browser.evaluate('new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve)))');
+    const shownAt = await waits();
+    assert.equal(await browser.evaluate('window.suminosuke.busy()'), true, 'the drawing jumped to its end');
+    assert.ok(shownAt > hiddenAt, 'the drawing did not go on');
+    await drawn(browser);
+    assert.equal(await waits(), begun + dots);
+    await compareBoard(browser, '曜', 'hidden');
   });
 
   await check('the keyboard: Tab from the board to the first kanji, Enter and Space select', async () => {
