@@ -1,5 +1,7 @@
 #include "Form2.h"
 
+#include "InformationTexts.h"
+
 namespace suminosuke {
 
 Form2::Form2()
@@ -9,16 +11,7 @@ Form2::Form2()
     setObjectName(QStringLiteral("Form2"));
 }
 
-QStringList Form2::lines()
-{
-    return {
-        QString(),
-        QStringLiteral("【ソフト名】  墨乃介 Ver2.0  for Windows"),
-        QStringLiteral("【対応機種】  日本語 Windows Ver3.1／ 95 "),
-        QStringLiteral("【動作確認】  日本語 Windows Ver3.1／ 95"),
-        QString(),
-    };
-}
+QStringList Form2::lines() { return linesOf(VersionLines()); }
 
 void Form2::open(QPointer<Form2>& slot)
 {

@@ -25,6 +25,14 @@ InformationWindow::InformationWindow(const Design& design, const QStringList& li
     placeClientArea(design.clientLeft, design.clientTop);
 }
 
+QStringList InformationWindow::linesOf(const std::vector<std::string>& lines)
+{
+    QStringList shown;
+    for (const std::string& line : lines)
+        shown.append(QString::fromStdString(line));
+    return shown;
+}
+
 void InformationWindow::showInFront()
 {
     show();

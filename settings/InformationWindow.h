@@ -4,6 +4,9 @@
 
 #include <QStringList>
 
+#include <string>
+#include <vector>
+
 class QPushButton;
 
 namespace suminosuke {
@@ -30,6 +33,9 @@ protected:
         int buttonTop;
     };
     InformationWindow(const Design& design, const QStringList& lines);
+
+    // The core's lines (InformationTexts.h) as the window shows them.
+    static QStringList linesOf(const std::vector<std::string>& lines);
 
     // Shows the window, or brings it forward when it is open already.
     void showInFront();

@@ -147,6 +147,16 @@ FileError ReadFailure(const std::string& fileName, int error)
     return FileError(Quoted(fileName) + "を読めません：" + FailureReason(error, FileAccess::Reading) + "。");
 }
 
+FileError WriteFailure(const std::string& fileName, int error)
+{
+    return WriteFailure(fileName, FailureReason(error, FileAccess::Writing));
+}
+
+FileError WriteFailure(const std::string& fileName, const std::string& reason)
+{
+    return FileError(Quoted(fileName) + "に書きこめません：" + reason + "。");
+}
+
 std::string QuotedBytes(std::string_view bytes, std::size_t longest)
 {
     std::string shown;

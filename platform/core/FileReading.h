@@ -34,6 +34,12 @@ std::string FailureReason(int error, FileAccess access);
 // that come from elsewhere than the file system too, as a browser fetches them.
 FileError ReadFailure(const std::string& fileName, int error);
 
+// The error of a file that could not be written, for `error` (an errno value)
+// or for a reason of the caller's, a sentence as FailureReason gives one: the
+// message names the file. For stored files that are not on a file system too.
+FileError WriteFailure(const std::string& fileName, int error);
+FileError WriteFailure(const std::string& fileName, const std::string& reason);
+
 // A piece of a file as it appears in a message, in 「」: every character
 // that could hide or rearrange the message (controls, format characters such
 // as U+202E, line and paragraph separators, unassigned code points) and

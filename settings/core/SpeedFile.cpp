@@ -25,11 +25,6 @@ namespace suminosuke {
 
 namespace {
 
-[[noreturn]] void ThrowWriteError(const std::string& fileName, const std::string& reason)
-{
-    throw FileError(Quoted(fileName) + "に書きこめません：" + reason + "。");
-}
-
 
 std::string FolderOf(const std::string& path)
 {
@@ -225,7 +220,7 @@ void WriteSpeedFile(const std::string& line, const std::string& fileName)
     const std::string targetName = BaseNameOf(target);
     const FileDescriptor folder(::open(FolderOf(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (folder.get() < 0)
-        ThrowWriteError(fileName, FailureReason(errno, FileAccess::Writing));
+        throw WriteFailure(fileName, errno);
 
     // Only a regular file is replaced: a device, a FIFO or a folder in its
     // place (or at the end of its link) stays what it is. Root may write
@@ -234,24 +229,24 @@ void WriteSpeedFile(const std::string& line, const std::string& fileName)
     struct stat old {};
     const bool exists = ::fstatat(folder.get(), targetName.c_str(), &old, AT_SYMLINK_NOFOLLOW) == 0;
     if (exists && !S_ISREG(old.st_mode))
-        ThrowWriteError(fileName, FailureReason(S_ISDIR(old.st_mode) ? EISDIR : ENXIO, FileAccess::Writing));
+        throw WriteFailure(fileName, S_ISDIR(old.st_mode) ? EISDIR : ENXIO);
     if (exists) {
         if ((old.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0)
-            ThrowWriteError(fileName, "読み取り専用になっています");
+            throw WriteFailure(fileName, "読み取り専用になっています");
         if (::faccessat(folder.get(), targetName.c_str(), W_OK, 0) != 0)
-            ThrowWriteError(fileName, FailureReason(errno, FileAccess::Writing));
+            throw WriteFailure(fileName, errno);
     }
 
     const std::string prefix = "." + targetName + ".";
     RemoveLeftovers(folder.get(), prefix);
     TemporaryFile temporary(folder.get(), prefix);
     if (temporary.failure() != 0)
-        ThrowWriteError(fileName, FailureReason(temporary.failure(), FileAccess::Writing));
+        throw WriteFailure(fileName, temporary.failure());
 
     // The new file keeps the old one's permissions; a first file is readable
     // by all and writable by its owner, whatever the umask.
     if (::fchmod(temporary.fd(), exists ? old.st_mode & 07777 : 0644) != 0)
-        ThrowWriteError(fileName, FailureReason(errno, FileAccess::Writing));
+        throw WriteFailure(fileName, errno);
 
     std::size_t written = 0;
     while (written < line.size()) {
@@ -259,18 +254,18 @@ void WriteSpeedFile(const std::string& line, const std::string& fileName)
         if (count < 0 && errno == EINTR)
             continue;
         if (count <= 0)
-            ThrowWriteError(fileName, FailureReason(count < 0 ? errno : EIO, FileAccess::Writing));
+            throw WriteFailure(fileName, count < 0 ? errno : EIO);
         written += static_cast<std::size_t>(count);
     }
     if (const int error = temporary.complete())
-        ThrowWriteError(fileName, FailureReason(error, FileAccess::Writing));
+        throw WriteFailure(fileName, error);
 
     // Something may have taken the file's place since it was looked at.
     struct stat now {};
     if (::fstatat(folder.get(), targetName.c_str(), &now, AT_SYMLINK_NOFOLLOW) == 0 && !S_ISREG(now.st_mode))
-        ThrowWriteError(fileName, FailureReason(S_ISDIR(now.st_mode) ? EISDIR : ENXIO, FileAccess::Writing));
+        throw WriteFailure(fileName, S_ISDIR(now.st_mode) ? EISDIR : ENXIO);
     if (const int error = temporary.replace(targetName))
-        ThrowWriteError(fileName, FailureReason(error, FileAccess::Writing));
+        throw WriteFailure(fileName, error);
 
     // Makes the rename itself last; the new content is in place either way.
     ::fsync(folder.get());

@@ -5,8 +5,9 @@
 //   STROKES  the stroke files (data/strokes)
 //   OUT      a folder for the screenshots and the boards compared
 // From the start screen to drawings that match the desktop's board, a tap
-// during a drawing, the speed dialog and a reload, a missing stroke file, and
-// a reload with the server stopped.
+// during a drawing, a drawing in a hidden tab, the speed dialog and a reload,
+// the notes and version windows, a missing stroke file, a level that cannot
+// be stored, and a reload with the server stopped.
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import { cpSync, mkdirSync, mkdtempSync, rmSync, writeFileSync } from 'node:fs';
@@ -109,6 +110,20 @@ try {
       'rgb(255, 85, 85)');
   });
 
+  await check('the notes and the version window show their lines, the first one empty', async () => {
+    for (const [item, id, second] of [['#help', 'Form3', '　【注意事項】'],
+      ['#ver', 'Form2', '【ソフト名】  墨乃介 Ver2.0  for Windows']]) {
+      await browser.tap('#help1');
+      await browser.tap(item);
+      await browser.until(`document.getElementById('${id}').open`, id);
+      const lines = (await browser.evaluate(`document.querySelector('#${id} .text').textContent`)).split('\n');
+      assert.deepEqual(lines.slice(0, 2), ['', second]);
+      writeFileSync(join(out, `${id}.png`), await browser.screenshot());
+      await browser.tap(`#${id}-Command1`);
+      assert.equal(await browser.evaluate(`document.getElementById('${id}').open`), false);
+    }
+  });
+
   await check('the level survives a reload, and Cancel keeps it', async () => {
     await browser.reload();
     await browser.until("document.documentElement.dataset.ready === 'yes'");
@@ -137,6 +152,38 @@ try {
     await drawn(browser);
     assert.deepEqual(await browser.evaluate('window.suminosuke.played'), ['曜.wav', '刀.wav', '活.wav']);
     assert.equal(await text(browser, 'Label2'), 'カツ');
+  });
+
+  await check('a drawing in a hidden tab goes on from where it was when the tab is shown again', async () => {
+    // The renderer waits once after every dot: its waits tell how far a
+    // drawing has come.
+    const waits = () => browser.evaluate('window.suminosuke.clockWaits()');
+    // 曜 at level 3 once whole, for how long its drawing takes on this machine.
+    const started = await browser.evaluate('performance.now()');
+    const before = await waits();
+    await tapKanji(browser, '曜');
+    await drawn(browser);
+    const whole = (await browser.evaluate('performance.now()')) - started;
+    const dots = (await waits()) - before;
+
+    const begun = await waits();
+    await tapKanji(browser, '曜');
+    await browser.until(`window.suminosuke.clockWaits() > ${begun + 5}`, 'the drawing of 曜 begun');
+    const tab = await browser.hideBehindTab();
+    const hiddenAt = await waits();
+    // Hidden for longer than the whole drawing takes: had the drawing gone
+    // on by the clock, nothing of it would be left to draw.
+    await browser.until(`performance.now() > ${(await browser.evaluate('performance.now()')) + whole}`,
+      'the hidden time over');
+    assert.equal(await waits(), hiddenAt, 'drawn while hidden');
+    await browser.showAgain(tab);
+    await browser.evaluate('new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve)))');
+    const shownAt = await waits();
+    assert.equal(await browser.evaluate('window.suminosuke.busy()'), true, 'the drawing jumped to its end');
+    assert.ok(shownAt > hiddenAt, 'the drawing did not go on');
+    await drawn(browser);
+    assert.equal(await waits(), begun + dots);
+    await compareBoard(browser, '曜', 'hidden');
   });
 
   await check('the keyboard: Tab from the board to the first kanji, Enter and Space select', async () => {
@@ -198,6 +245,21 @@ try {
     await second.tap('#message-ok');
     assert.equal(await text(second, 'Form5-Label1'), '5');
     assert.equal(await second.evaluate("localStorage.getItem('speed.dat')"), ' 5 \r\n');
+  });
+
+  await check('a level that cannot be stored gives the message, and the dialog stays open', async () => {
+    await start(second, brokenServer.address);
+    assert.deepEqual(await speedDialog(second, ['おそく']), ['5', '6']);
+    // Storage that the browser refuses, as when it is full or turned off.
+    await second.evaluate("Storage.prototype.setItem = () => { throw new DOMException('full', 'QuotaExceededError'); }");
+    await second.tap('#Form5-Command1');
+    await second.until("document.getElementById('message').open", 'the message');
+    assert.equal(await text(second, 'message-text'), '「speed.dat」に書きこめません：ディスクがいっぱいです。');
+    await second.tap('#message-ok');
+    assert.equal(await second.evaluate("document.getElementById('Form5').open"), true);
+    assert.equal(await text(second, 'Form5-Label1'), '6');
+    assert.equal(await second.evaluate("localStorage.getItem('speed.dat')"), ' 5 \r\n');
+    await second.tap('#Form5-Command2');
   });
 
   await check('at a device pixel ratio of 2 the board matches and its guide lines are sharp', async () => {

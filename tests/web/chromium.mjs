@@ -85,9 +85,29 @@ export class Browser {
     const { targetInfos } = await this.send('Target.getTargets', {}, null);
     const page = targetInfos.find((target) => target.type === 'page');
     const { sessionId } = await this.send('Target.attachToTarget', { targetId: page.targetId, flatten: true }, null);
+    this.targetId = page.targetId;
     this.session = sessionId;
     await this.send('Page.enable');
     await this.send('Runtime.enable');
+  }
+
+  // Hides the page as a child does who opens another tab: a new, empty tab
+  // comes in front of it. Returns that tab, for showAgain.
+  async hideBehindTab() {
+    const hidden = this.evaluate(`document.hidden || new Promise((resolve) =>
+      document.addEventListener('visibilitychange', () => resolve(), { once: true }))`);
+    const { targetId } = await this.send('Target.createTarget', { url: 'about:blank' }, null);
+    await hidden;
+    return targetId;
+  }
+
+  // Brings the page to the front again and closes the tab that hid it.
+  async showAgain(tab) {
+    const shown = this.evaluate(`!document.hidden || new Promise((resolve) =>
+      document.addEventListener('visibilitychange', () => resolve(), { once: true }))`);
+    await this.send('Target.activateTarget', { targetId: this.targetId }, null);
+    await shown;
+    await this.send('Target.closeTarget', { targetId: tab }, null);
   }
 
   async navigate(url) {

@@ -5,6 +5,7 @@
 #include "Catalogue.h"
 #include "FileError.h"
 #include "FrameClock.h"
+#include "InformationTexts.h"
 #include "KanjiSelection.h"
 #include "PagePlatform.h"
 #include "ProgramState.h"
@@ -159,6 +160,19 @@ EMSCRIPTEN_KEEPALIVE const char* sm_catalogue()
 {
     static const std::string json = suminosuke::web::catalogueJson();
     return json.c_str();
+}
+
+// The texts of 「注 意」 and 「バージョン情報」, their lines joined with "\n".
+EMSCRIPTEN_KEEPALIVE const char* sm_notes_text()
+{
+    static const std::string text = suminosuke::JoinedLines(suminosuke::NotesLines());
+    return text.c_str();
+}
+
+EMSCRIPTEN_KEEPALIVE const char* sm_version_text()
+{
+    static const std::string text = suminosuke::JoinedLines(suminosuke::VersionLines());
+    return text.c_str();
 }
 
 // The start screen's tap: the greeting, as the main window plays it when it loads.

@@ -124,7 +124,7 @@ void StoredSpeed::write(const std::string& bytes)
 {
     // Storage that is off, full or refused by the browser's settings.
     if (!page_write_stored(name_.c_str(), bytes.c_str()))
-        throw FileError("「" + name_ + "」に書きこめません：" + FailureReason(ENOSPC, FileAccess::Writing) + "。");
+        throw WriteFailure(name_, ENOSPC);
 }
 
 } // namespace suminosuke::web

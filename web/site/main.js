@@ -178,6 +178,8 @@ async function main() {
   core = await loadCore({ platform });
   const catalogue = JSON.parse(core.UTF8ToString(core._sm_catalogue()));
   makeKanjiButtons(catalogue);
+  $('Form3').querySelector('.text').textContent = core.UTF8ToString(core._sm_notes_text());
+  $('Form2').querySelector('.text').textContent = core.UTF8ToString(core._sm_version_text());
   layOut();
   wireStart();
   if ('serviceWorker' in navigator) navigator.serviceWorker.register('sw.js').catch(() => {});
