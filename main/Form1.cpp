@@ -52,7 +52,7 @@ protected:
             // Queued, so that the frame is shown first; the greeting, which
             // waits for the same frame, was queued before and starts first.
             QTimer::singleShot(0, this, [this] {
-                window_.setWindowIcon(programIcon());
+                window_.setWindowIcon(ProgramIcon());
                 deleteLater();
             });
         }
@@ -100,7 +100,7 @@ void Form1::createControls()
 
     Picture1 = new DrawingBoard(clientArea());
     Picture1->setObjectName(QStringLiteral("Picture1"));
-    placeTwips(Picture1, 3480, 1200, 1935, 1935);
+    PlaceTwips(Picture1, 3480, 1200, 1935, 1935);
 
     // Each entry's place in the keyboard order, found once: looking it up
     // inside the sort would cost a sizeable part of the start-up.

@@ -12,16 +12,16 @@
 
 namespace suminosuke {
 
-QImage drawIcon(int size)
+QImage DrawIcon(int size)
 {
     QImage image(size, size, QImage::Format_ARGB32);
-    image.fill(paletteColour(LightGrey));
+    image.fill(PaletteColour(LightGrey));
     QPainter painter(&image);
     const int edge = std::max(1, size / 16);
-    painter.fillRect(0, 0, size, edge, paletteColour(White));
-    painter.fillRect(0, 0, edge, size, paletteColour(White));
-    painter.fillRect(0, size - edge, size, edge, paletteColour(Black));
-    painter.fillRect(size - edge, 0, edge, size, paletteColour(Black));
+    painter.fillRect(0, 0, size, edge, PaletteColour(White));
+    painter.fillRect(0, 0, edge, size, PaletteColour(White));
+    painter.fillRect(0, size - edge, size, edge, PaletteColour(Black));
+    painter.fillRect(size - edge, 0, edge, size, PaletteColour(Black));
 
     QFont font(GothicFont);
     font.setPixelSize(size - 4 * edge);
@@ -31,7 +31,7 @@ QImage drawIcon(int size)
     if (size <= 32)
         font.setStyleStrategy(QFont::NoAntialias);
     painter.setFont(font);
-    painter.setPen(paletteColour(Black));
+    painter.setPen(PaletteColour(Black));
     painter.drawText(QRect(edge, edge, size - 2 * edge, size - 2 * edge), Qt::AlignCenter, QStringLiteral("墨"));
     return image;
 }
@@ -45,14 +45,14 @@ public:
         // One icon pixel to one device pixel of the target.
         const qreal ratio = painter->device() ? painter->device()->devicePixelRatioF() : 1;
         const int size = std::max(1, qRound(std::min(rect.width(), rect.height()) * ratio));
-        QImage image = drawIcon(size);
+        QImage image = DrawIcon(size);
         image.setDevicePixelRatio(ratio);
         painter->drawImage(QRectF(rect.topLeft(), QSizeF(size / ratio, size / ratio)), image);
     }
 
     QPixmap pixmap(const QSize& size, QIcon::Mode, QIcon::State) override
     {
-        return QPixmap::fromImage(drawIcon(std::max(1, std::min(size.width(), size.height()))));
+        return QPixmap::fromImage(DrawIcon(std::max(1, std::min(size.width(), size.height()))));
     }
 
     QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override
@@ -69,6 +69,6 @@ public:
 
 } // namespace
 
-QIcon programIcon() { return QIcon(new TileIconEngine); }
+QIcon ProgramIcon() { return QIcon(new TileIconEngine); }
 
 } // namespace suminosuke

@@ -8,7 +8,7 @@ QStringList MainWindowMenuTitles() { return {QStringLiteral("スピード変更(
 
 WindowDesign MainWindowDesign()
 {
-    return {{double(twipsToPixels(MainWindowClientWidth)), double(twipsToPixels(MainWindowClientHeight))},
+    return {{double(TwipsToPixels(MainWindowClientWidth)), double(TwipsToPixels(MainWindowClientHeight))},
             MainWindowMenuTitles()};
 }
 

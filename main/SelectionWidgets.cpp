@@ -25,7 +25,7 @@ void SelectionWidgets::setKunReading(const std::string& text) { form_.Label3->se
 void SelectionWidgets::setHintColour(int paletteIndex)
 {
     QPalette colours = form_.Label7->palette();
-    colours.setColor(QPalette::WindowText, paletteColour(paletteIndex));
+    colours.setColor(QPalette::WindowText, PaletteColour(paletteIndex));
     form_.Label7->setPalette(colours);
 }
 

@@ -16,7 +16,7 @@ int main(int argc, char* argv[])
         return *status;
 
     const suminosuke::CommandLine commandLine =
-        suminosuke::readCommandLine(argc, argv, std::getenv("SUMINOSUKE_SCALE"));
+        suminosuke::ReadCommandLine(argc, argv, std::getenv("SUMINOSUKE_SCALE"));
     if (commandLine.help) {
         std::fputs(suminosuke::UsageText(), stdout);
         return 0;
@@ -24,11 +24,11 @@ int main(int argc, char* argv[])
     for (const std::string& complaint : commandLine.complaints)
         std::fprintf(stderr, "%s\n", complaint.c_str());
 
-    suminosuke::prepareWindowSystem();
+    suminosuke::PrepareWindowSystem();
     int status = 0;
     {
         const suminosuke::ScaledApplication scaled(argc, argv, commandLine.scale, suminosuke::MainWindowDesign());
-        for (const std::string& complaint : suminosuke::complaintsAboutUnknown(scaled.argc(), scaled.argv()))
+        for (const std::string& complaint : suminosuke::ComplaintsAboutUnknown(scaled.argc(), scaled.argv()))
             std::fprintf(stderr, "%s\n", complaint.c_str());
 
         suminosuke::ProgramServices real(QCoreApplication::applicationDirPath() + u'/' + suminosuke::QtSound::moduleFileName());

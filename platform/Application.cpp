@@ -91,7 +91,7 @@ constexpr char ScaleProperty[] = "suminosukeScale";
 
 // The factor Qt applies to every screen before the program's own: the one
 // of QT_SCALE_FACTOR, read as Qt reads it.
-double platformGlobalFactor()
+double PlatformGlobalFactor()
 {
     bool ok = false;
     const qreal factor = qEnvironmentVariable("QT_SCALE_FACTOR").toDouble(&ok);
@@ -100,13 +100,13 @@ double platformGlobalFactor()
 
 } // namespace
 
-void prepareWindowSystem()
+void PrepareWindowSystem()
 {
     if (!qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM"))
         qputenv("QT_XCB_NO_MITSHM", "1");
 }
 
-void setUpApplication(QApplication& app)
+void SetUpApplication(QApplication& app)
 {
     QFont::insertSubstitution(GothicFont, IpaGothicFont);
     QFont::insertSubstitution(ProportionalGothicFont, IpaProportionalGothicFont);
@@ -129,16 +129,16 @@ void setUpApplication(QApplication& app)
         app.installTranslator(translator);
 }
 
-double programScale()
+double ProgramScale()
 {
     bool ok = false;
     const double factor = qApp ? qApp->property(ScaleProperty).toDouble(&ok) : 0;
     return ok && factor > 0 ? factor : MinScale;
 }
 
-void setProgramScaleProperty(QApplication& app, double factor) { app.setProperty(ScaleProperty, factor); }
+void SetProgramScaleProperty(QApplication& app, double factor) { app.setProperty(ScaleProperty, factor); }
 
-Extent designSizeOf(const WindowDesign& design)
+Extent DesignSizeOf(const WindowDesign& design)
 {
     Extent size = design.clientArea;
     if (!design.menuTitles.isEmpty()) {
@@ -150,7 +150,7 @@ Extent designSizeOf(const WindowDesign& design)
     return size;
 }
 
-double settledScale(std::optional<double> requested, Extent designSize, double current)
+double SettledScale(std::optional<double> requested, Extent designSize, double current)
 {
     const QScreen* screen = QGuiApplication::primaryScreen();
     if (!screen)
@@ -159,13 +159,13 @@ double settledScale(std::optional<double> requested, Extent designSize, double c
     const QRect area = screen->availableGeometry();
     const Extent available{area.width() * current, area.height() * current};
     const Extent frame = FrameAllowance().extent();
-    return requested ? fittingScale(*requested, designSize, frame, available)
-                     : automaticScale(designSize, frame, available);
+    return requested ? FittingScale(*requested, designSize, frame, available)
+                     : AutomaticScale(designSize, frame, available);
 }
 
 ScaledApplication::ScaledApplication(int argc, char* argv[], std::optional<double> requested,
                                      const WindowDesign& design)
-    : arguments_(argv, argv + argc), platformFactor_(platformGlobalFactor())
+    : arguments_(argv, argv + argc), platformFactor_(PlatformGlobalFactor())
 {
     double guess = requested.value_or(MinScale);
     std::optional<ScreenProbe> probe;
@@ -174,12 +174,12 @@ ScaledApplication::ScaledApplication(int argc, char* argv[], std::optional<doubl
         if (const auto available = probe->availableArea()) {
             const Extent window{design.clientArea.width,
                                 design.clientArea.height + (design.menuTitles.isEmpty() ? 0 : TypicalMenuBarHeight)};
-            guess = automaticScale(window, FrameAllowance().extent(),
+            guess = AutomaticScale(window, FrameAllowance().extent(),
                                    {available->width / platformFactor_, available->height / platformFactor_});
         }
     }
     make(guess);
-    const double settled = settledScale(requested, designSizeOf(design), guess);
+    const double settled = SettledScale(requested, DesignSizeOf(design), guess);
     if (settled != guess) {
         // Connected while the first application goes, so that an X server
         // with no other client does not reset itself under the second.
@@ -209,8 +209,8 @@ void ScaledApplication::make(double factor)
     argv_.push_back(nullptr);
     argc_ = int(arguments_.size());
     app_ = std::make_unique<QApplication>(argc_, argv_.data());
-    setProgramScaleProperty(*app_, factor);
-    setUpApplication(*app_);
+    SetProgramScaleProperty(*app_, factor);
+    SetUpApplication(*app_);
 }
 
 } // namespace suminosuke

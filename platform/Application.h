@@ -17,12 +17,12 @@ namespace suminosuke {
 // is: the X server is sent the board's small updates through the connection
 // rather than through shared memory, whose synchronisation costs the drawing
 // a round trip on every update.
-void prepareWindowSystem();
+void PrepareWindowSystem();
 
 // Program-wide Qt set-up: Japanese fonts for the design font names, Qt's own
 // Japanese translations for the standard buttons, a style that shows the
 // keyboard focus on buttons plainly, and Enter pressing the focused button.
-void setUpApplication(QApplication& app);
+void SetUpApplication(QApplication& app);
 
 // A window whose size at factor 1 decides the program's factor: its client
 // area in pixels, under a menu bar with the given titles, if any.
@@ -33,18 +33,18 @@ struct WindowDesign {
 
 // The window's size at factor 1 in the running application: the client area
 // plus the menu bar as the application's fonts make it.
-Extent designSizeOf(const WindowDesign& design);
+Extent DesignSizeOf(const WindowDesign& design);
 
 // The factor the program runs at on the primary screen, judged in the
 // running application whose factor is `current`: `requested` where the
 // window of `designSize` with its frame fits the screen's available area at
 // it, lowered to fit where not; without a request, the automatic factor.
-double settledScale(std::optional<double> requested, Extent designSize, double current);
+double SettledScale(std::optional<double> requested, Extent designSize, double current);
 
 // The program's own factor, on top of the desktop's: what ScaledApplication
 // settled on (1 in an application it did not make).
-double programScale();
-void setProgramScaleProperty(QApplication& app, double factor);
+double ProgramScale();
+void SetProgramScaleProperty(QApplication& app, double factor);
 
 // The program's QApplication, made at the program's factor. Qt takes its
 // global factor from QT_SCALE_FACTOR when the application is made, so the

@@ -28,14 +28,14 @@ constexpr double PenWidth = 1.0;
 // a thirty-second already shows as more than 16 grey levels on a few edge
 // pixels. From a ratio of 2 on, a thirty-second of a device pixel is as fine
 // on the board and keeps the sprites' memory a quarter as large.
-int spriteSteps(qreal ratio) { return ratio < 2 ? 64 : 32; }
+int SpriteSteps(qreal ratio) { return ratio < 2 ? 64 : 32; }
 
 // Outlines of circles are drawn in the board's foreground colour, which
 // nothing changes: black.
-QColor foreground() { return paletteColour(Black); }
+QColor foreground() { return PaletteColour(Black); }
 
 
-bool allFinite(std::initializer_list<double> values)
+bool AllFinite(std::initializer_list<double> values)
 {
     for (double value : values)
         if (!std::isfinite(value))
@@ -45,7 +45,7 @@ bool allFinite(std::initializer_list<double> values)
 
 // Qt places an arc's ends by the ellipse's parameter angle; the board's
 // angles are directions seen from the centre. The two agree on a circle.
-double parameterDegrees(double direction, double rx, double ry)
+double ParameterDegrees(double direction, double rx, double ry)
 {
     return std::atan2(rx * std::sin(direction), ry * std::cos(direction)) * DegreesPerRadian;
 }
@@ -64,7 +64,7 @@ int borderWidth(qreal ratio) { return std::max(1, int(std::floor(ratio + 1e-6)))
 int firstDeviceRow(double centre, int width) { return int(std::floor(centre - width / 2.0 + 0.5)); }
 
 // Fills the band `width` device pixels wide just inside the edge of `outer`.
-void fillRing(QPainter& painter, const QRect& outer, int width, const QColor& colour)
+void FillRing(QPainter& painter, const QRect& outer, int width, const QColor& colour)
 {
     painter.fillRect(QRect(outer.left(), outer.top(), outer.width(), width), colour);
     painter.fillRect(QRect(outer.left(), outer.bottom() + 1 - width, outer.width(), width), colour);
@@ -75,7 +75,7 @@ void fillRing(QPainter& painter, const QRect& outer, int width, const QColor& co
 
 // The drawing area with the border round it: the border is as wide as the
 // area lies off the board's corner.
-QRect withBorder(const QRect& area) { return area.adjusted(-area.left(), -area.top(), area.left(), area.top()); }
+QRect WithBorder(const QRect& area) { return area.adjusted(-area.left(), -area.top(), area.left(), area.top()); }
 
 } // namespace
 
@@ -191,7 +191,7 @@ void DrawingBoard::showChanges()
 
 void DrawingBoard::setBackColour(int colour)
 {
-    background_ = paletteColour(colour);
+    background_ = PaletteColour(colour);
     ensurePicture();
     endPainting();
     picture_.fill(background_);
@@ -200,7 +200,7 @@ void DrawingBoard::setBackColour(int colour)
 
 void DrawingBoard::setFillColour(int colour)
 {
-    fill_ = paletteColour(colour);
+    fill_ = PaletteColour(colour);
     fillBrush_ = QBrush(fill_);
 }
 
@@ -208,7 +208,7 @@ void DrawingBoard::setFillSolid() { fillSolid_ = true; }
 
 void DrawingBoard::drawLine(double x1, double y1, double x2, double y2, int colour)
 {
-    if (!allFinite({x1, y1, x2, y2}))
+    if (!AllFinite({x1, y1, x2, y2}))
         return;
     QPainter& painter = imagePainter();
     const QLineF line(toDevice(x1, y1), toDevice(x2, y2));
@@ -221,25 +221,25 @@ void DrawingBoard::drawLine(double x1, double y1, double x2, double y2, int colo
         const int top = firstDeviceRow(ends.top(), width);
         const QRect rows(left, top, firstDeviceRow(ends.right(), width) + width - left,
                          firstDeviceRow(ends.bottom(), width) + width - top);
-        painter.fillRect(rows, paletteColour(colour));
+        painter.fillRect(rows, PaletteColour(colour));
         markChanged(rows);
         return;
     }
-    painter.setPen(QPen(paletteColour(colour), PenWidth * ratio_));
+    painter.setPen(QPen(PaletteColour(colour), PenWidth * ratio_));
     painter.drawLine(line);
     markChanged(QRectF(line.p1(), line.p2()).normalized());
 }
 
 void DrawingBoard::drawCircle(double x, double y, double radius)
 {
-    if (!allFinite({x, y, radius}) || radius <= 0)
+    if (!AllFinite({x, y, radius}) || radius <= 0)
         return;
     QPainter& painter = imagePainter();
     const QPointF centre = toDevice(x, y);
     const double r = toDevice(radius);
     const double penWidth = outlinePen_.widthF();
     if (drawsBlackDots() && DotSprites::fits(centre, r, penWidth)) {
-        dotSprites_->draw(painter, centre, r, penWidth, spriteSteps(ratio_));
+        dotSprites_->draw(painter, centre, r, penWidth, SpriteSteps(ratio_));
     } else {
         painter.setPen(outlinePen_);
         painter.setBrush(fillSolid_ ? fillBrush_ : QBrush(Qt::NoBrush));
@@ -253,7 +253,7 @@ bool DrawingBoard::drawsBlackDots() const { return fillSolid_ && fill_ == foregr
 void DrawingBoard::drawArc(double x, double y, double radius, int colour, double startAngle, double endAngle,
                            double aspect)
 {
-    if (!allFinite({x, y, radius, startAngle, endAngle, aspect}) || radius <= 0 || aspect == 0)
+    if (!AllFinite({x, y, radius, startAngle, endAngle, aspect}) || radius <= 0 || aspect == 0)
         return;
     aspect = std::fabs(aspect);
     QPainter& painter = imagePainter();
@@ -264,9 +264,9 @@ void DrawingBoard::drawArc(double x, double y, double radius, int colour, double
 
     const bool lineToStart = startAngle < 0;
     const bool lineToEnd = endAngle < 0;
-    const double start = parameterDegrees(std::fabs(startAngle), rx, ry);
+    const double start = ParameterDegrees(std::fabs(startAngle), rx, ry);
     // Counter-clockwise from start to end; equal ends make the whole ellipse.
-    double span = std::fmod(parameterDegrees(std::fabs(endAngle), rx, ry) - start + 720.0, 360.0);
+    double span = std::fmod(ParameterDegrees(std::fabs(endAngle), rx, ry) - start + 720.0, 360.0);
     if (span <= 0)
         span += 360.0;
 
@@ -283,7 +283,7 @@ void DrawingBoard::drawArc(double x, double y, double radius, int colour, double
             path.lineTo(centre);
     }
 
-    painter.setPen(QPen(paletteColour(colour), PenWidth * ratio_));
+    painter.setPen(QPen(PaletteColour(colour), PenWidth * ratio_));
     painter.setBrush(lineToStart && lineToEnd && fillSolid_ ? fillBrush_ : QBrush(Qt::NoBrush));
     painter.drawPath(path);
     markChanged(box);
@@ -301,7 +301,7 @@ void DrawingBoard::paintEvent(QPaintEvent* event)
     const QRect exposed = exposedF.toAlignedRect();
     // A fractional ratio can leave a last partial row or column outside the
     // border.
-    for (const QRect& rest : QRegion(exposed).subtracted(QRegion(withBorder(area))))
+    for (const QRect& rest : QRegion(exposed).subtracted(QRegion(WithBorder(area))))
         painter.fillRect(rest, palette().brush(backgroundRole()));
     drawBorder(painter, area);
     const QRect target = exposed & area;
@@ -323,14 +323,14 @@ void DrawingBoard::paintEvent(QPaintEvent* event)
 void DrawingBoard::drawBorder(QPainter& painter, const QRect& area) const
 {
     // The single-line border, in the colour a plain frame has.
-    fillRing(painter, withBorder(area), area.left(), palette().color(QPalette::WindowText));
+    FillRing(painter, WithBorder(area), area.left(), palette().color(QPalette::WindowText));
 }
 
 void DrawingBoard::drawFocus(QPainter& painter, const QRect& area) const
 {
     // A ring two pixels wide in the highlight colour just inside the border,
     // painted over the picture on the screen only, never into it.
-    fillRing(painter, area, deviceWidth(2 * devicePixelRatioF()), palette().color(QPalette::Highlight));
+    FillRing(painter, area, deviceWidth(2 * devicePixelRatioF()), palette().color(QPalette::Highlight));
 }
 
 void DrawingBoard::showEvent(QShowEvent* event)

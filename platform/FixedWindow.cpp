@@ -31,21 +31,21 @@ void FixedWindow::placeClientArea(int leftTwips, int topTwips)
 void FixedWindow::placeOnScreen()
 {
     const int menuHeight = menuWidget() ? menuWidget()->sizeHint().height() : 0;
-    QRect area(twipsToPixels(placeLeftTwips_), twipsToPixels(placeTopTwips_) - menuHeight,
-               twipsToPixels(clientWidthTwips_), twipsToPixels(clientHeightTwips_) + menuHeight);
+    QRect area(TwipsToPixels(placeLeftTwips_), TwipsToPixels(placeTopTwips_) - menuHeight,
+               TwipsToPixels(clientWidthTwips_), TwipsToPixels(clientHeightTwips_) + menuHeight);
     // Qt multiplies the design place by the scale factor; where that puts the
     // window, frame and all, partly off the screen, it moves onto it.
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         // The frame does not grow with the program's factor: in the window's
         // pixels it is that much smaller.
         const FrameAllowance frame;
-        const double scale = programScale();
+        const double scale = ProgramScale();
         const auto shrunk = [scale](int pixels) { return int(std::ceil(pixels / scale)); };
         const QRect framed =
             area.adjusted(-shrunk(frame.left), -shrunk(frame.top), shrunk(frame.right), shrunk(frame.bottom));
         const QRect available = screen->availableGeometry();
-        area.translate(shiftInto(framed.left(), framed.width(), available.left(), available.width()),
-                       shiftInto(framed.top(), framed.height(), available.top(), available.height()));
+        area.translate(ShiftInto(framed.left(), framed.width(), available.left(), available.width()),
+                       ShiftInto(framed.top(), framed.height(), available.top(), available.height()));
     }
     // For a top-level window, setGeometry() places the area inside the frame.
     setGeometry(area);
@@ -57,7 +57,7 @@ QLabel* FixedWindow::addLabel(const QString& name, const QString& caption, int l
     label->setObjectName(name);
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     label->setWordWrap(true);
-    placeTwips(label, left, top, width, height);
+    PlaceTwips(label, left, top, width, height);
     return label;
 }
 
@@ -66,7 +66,7 @@ QPushButton* FixedWindow::addButton(const QString& name, const QString& caption,
 {
     auto* button = new QPushButton(caption, clientArea_);
     button->setObjectName(name);
-    placeTwips(button, left, top, width, height);
+    PlaceTwips(button, left, top, width, height);
     return button;
 }
 

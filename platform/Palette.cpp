@@ -4,7 +4,7 @@
 
 namespace suminosuke {
 
-QColor paletteColour(int index)
+QColor PaletteColour(int index)
 {
     static constexpr std::array<QRgb, 16> colours = {
         0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,

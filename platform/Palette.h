@@ -8,6 +8,6 @@ namespace suminosuke {
 
 // A colour of the standard CGA/EGA 16-colour palette; an index outside 0-15
 // gives black.
-QColor paletteColour(int index);
+QColor PaletteColour(int index);
 
 } // namespace suminosuke

@@ -26,32 +26,32 @@ template <typename Reply>
 using ReplyPtr = std::unique_ptr<Reply, decltype(&std::free)>;
 
 template <typename Reply>
-ReplyPtr<Reply> owned(Reply* reply)
+ReplyPtr<Reply> Owned(Reply* reply)
 {
     return ReplyPtr<Reply>(reply, &std::free);
 }
 
-xcb_atom_t atomNamed(xcb_connection_t* connection, const char* name)
+xcb_atom_t AtomNamed(xcb_connection_t* connection, const char* name)
 {
-    const auto reply = owned(xcb_intern_atom_reply(
+    const auto reply = Owned(xcb_intern_atom_reply(
         connection, xcb_intern_atom(connection, 1, std::uint16_t(std::strlen(name)), name), nullptr));
     return reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
 }
 
 // The primary output's place, or the whole root window where RandR names none.
-Rect primaryGeometry(xcb_connection_t* connection, const xcb_screen_t& screen)
+Rect PrimaryGeometry(xcb_connection_t* connection, const xcb_screen_t& screen)
 {
     Rect whole{0, 0, screen.width_in_pixels, screen.height_in_pixels};
     const auto primary =
-        owned(xcb_randr_get_output_primary_reply(connection, xcb_randr_get_output_primary(connection, screen.root),
+        Owned(xcb_randr_get_output_primary_reply(connection, xcb_randr_get_output_primary(connection, screen.root),
                                                  nullptr));
     if (!primary || primary->output == XCB_NONE)
         return whole;
-    const auto output = owned(xcb_randr_get_output_info_reply(
+    const auto output = Owned(xcb_randr_get_output_info_reply(
         connection, xcb_randr_get_output_info(connection, primary->output, XCB_CURRENT_TIME), nullptr));
     if (!output || output->crtc == XCB_NONE)
         return whole;
-    const auto crtc = owned(xcb_randr_get_crtc_info_reply(
+    const auto crtc = Owned(xcb_randr_get_crtc_info_reply(
         connection, xcb_randr_get_crtc_info(connection, output->crtc, XCB_CURRENT_TIME), nullptr));
     if (!crtc || crtc->width == 0 || crtc->height == 0)
         return whole;
@@ -59,12 +59,12 @@ Rect primaryGeometry(xcb_connection_t* connection, const xcb_screen_t& screen)
 }
 
 // The window manager's work area of the first desktop, as Qt reads it.
-std::optional<Rect> workArea(xcb_connection_t* connection, const xcb_screen_t& screen)
+std::optional<Rect> WorkArea(xcb_connection_t* connection, const xcb_screen_t& screen)
 {
-    const xcb_atom_t atom = atomNamed(connection, "_NET_WORKAREA");
+    const xcb_atom_t atom = AtomNamed(connection, "_NET_WORKAREA");
     if (atom == XCB_ATOM_NONE)
         return std::nullopt;
-    const auto reply = owned(xcb_get_property_reply(
+    const auto reply = Owned(xcb_get_property_reply(
         connection, xcb_get_property(connection, 0, screen.root, atom, XCB_ATOM_CARDINAL, 0, 4), nullptr));
     if (!reply || reply->format != 32 || xcb_get_property_value_length(reply.get()) < 16)
         return std::nullopt;
@@ -72,7 +72,7 @@ std::optional<Rect> workArea(xcb_connection_t* connection, const xcb_screen_t& s
     return Rect{int(values[0]), int(values[1]), int(values[2]), int(values[3])};
 }
 
-Rect intersected(const Rect& a, const Rect& b)
+Rect Intersected(const Rect& a, const Rect& b)
 {
     const int left = std::max(a.x, b.x);
     const int top = std::max(a.y, b.y);
@@ -82,9 +82,9 @@ Rect intersected(const Rect& a, const Rect& b)
 }
 
 // The desktop's own factor: Xft.dpi in the root window's resources over 96.
-double desktopFactor(xcb_connection_t* connection, const xcb_screen_t& screen)
+double DesktopFactor(xcb_connection_t* connection, const xcb_screen_t& screen)
 {
-    const auto reply = owned(xcb_get_property_reply(
+    const auto reply = Owned(xcb_get_property_reply(
         connection, xcb_get_property(connection, 0, screen.root, XCB_ATOM_RESOURCE_MANAGER, XCB_ATOM_STRING, 0, 4096),
         nullptr));
     if (!reply)
@@ -104,7 +104,7 @@ double desktopFactor(xcb_connection_t* connection, const xcb_screen_t& screen)
     return 1;
 }
 
-bool runsOnX()
+bool RunsOnX()
 {
     const char* platform = std::getenv("QT_QPA_PLATFORM");
     if (platform && *platform && std::string_view(platform).substr(0, 3) != "xcb")
@@ -117,7 +117,7 @@ bool runsOnX()
 
 ScreenProbe::ScreenProbe()
 {
-    if (!runsOnX())
+    if (!RunsOnX())
         return;
     connection_ = xcb_connect(nullptr, &screenNumber_);
     if (xcb_connection_has_error(connection_)) {
@@ -143,13 +143,13 @@ std::optional<Extent> ScreenProbe::availableArea() const
         return std::nullopt;
     const xcb_screen_t& screen = *screens.data;
 
-    Rect available = primaryGeometry(connection_, screen);
-    if (const auto work = workArea(connection_, screen)) {
-        const Rect inside = intersected(available, *work);
+    Rect available = PrimaryGeometry(connection_, screen);
+    if (const auto work = WorkArea(connection_, screen)) {
+        const Rect inside = Intersected(available, *work);
         if (inside.width > 0 && inside.height > 0)
             available = inside;
     }
-    const double factor = desktopFactor(connection_, screen);
+    const double factor = DesktopFactor(connection_, screen);
     return Extent{available.width / factor, available.height / factor};
 }
 

@@ -4,9 +4,9 @@
 
 namespace suminosuke {
 
-void placeTwips(QWidget* control, int left, int top, int width, int height)
+void PlaceTwips(QWidget* control, int left, int top, int width, int height)
 {
-    control->setGeometry(twipsRect(left, top, width, height));
+    control->setGeometry(TwipsRect(left, top, width, height));
 }
 
 } // namespace suminosuke

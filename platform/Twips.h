@@ -10,14 +10,14 @@ namespace suminosuke {
 // (96 dpi). Qt scales device-independent pixels on high-DPI screens.
 constexpr int TwipsPerPixel = 15;
 
-constexpr int twipsToPixels(int twips) { return twips / TwipsPerPixel; }
+constexpr int TwipsToPixels(int twips) { return twips / TwipsPerPixel; }
 
-inline QRect twipsRect(int left, int top, int width, int height)
+inline QRect TwipsRect(int left, int top, int width, int height)
 {
-    return QRect(twipsToPixels(left), twipsToPixels(top), twipsToPixels(width), twipsToPixels(height));
+    return QRect(TwipsToPixels(left), TwipsToPixels(top), TwipsToPixels(width), TwipsToPixels(height));
 }
 
 // Puts a control at its fixed design place inside its window's client area.
-void placeTwips(QWidget* control, int left, int top, int width, int height);
+void PlaceTwips(QWidget* control, int left, int top, int width, int height);
 
 } // namespace suminosuke

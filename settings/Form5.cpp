@@ -27,8 +27,8 @@ QImage LeftTriangle(int size)
     const double margin = 3.0 * size / 32;
     const double length = size - 2 * margin;
     QImage image(size, size, QImage::Format_RGB32);
-    image.fill(paletteColour(White));
-    const QRgb black = paletteColour(Black).rgb();
+    image.fill(PaletteColour(White));
+    const QRgb black = PaletteColour(Black).rgb();
     for (int y = 0; y < size; ++y) {
         for (int x = 0; x < size; ++x) {
             // Pixel centres inside the triangle, which widens by one row
@@ -55,7 +55,7 @@ Form5::Form5(std::int16_t& speedLevel, std::int16_t& workingLevel, SpeedStorage&
 
     Image1 = new PictureControl(LeftTriangle, clientArea());
     Image1->setObjectName(QStringLiteral("Image1"));
-    placeTwips(Image1, 600, 240, 480, 480);
+    PlaceTwips(Image1, 600, 240, 480, 480);
     connect(Image1, &PictureControl::clicked, this, &Form5::Image1_Click);
 
     Label1 = addLabel(QStringLiteral("Label1"), QString(), 1440, 240, 495, 495);
@@ -65,7 +65,7 @@ Form5::Form5(std::int16_t& speedLevel, std::int16_t& workingLevel, SpeedStorage&
 
     Image2 = new PictureControl(RightTriangle, clientArea());
     Image2->setObjectName(QStringLiteral("Image2"));
-    placeTwips(Image2, 2040, 240, 480, 480);
+    PlaceTwips(Image2, 2040, 240, 480, 480);
     connect(Image2, &PictureControl::clicked, this, &Form5::Image2_Click);
 
     Label3 = addLabel(QStringLiteral("Label3"), QStringLiteral("はやく"), 480, 840, 1575, 375);
@@ -91,7 +91,7 @@ void Form5::open(QPointer<Form5>& slot, std::int16_t& speedLevel, std::int16_t& 
     if (created)
         slot = new Form5(speedLevel, workingLevel, storage, messageBox);
     QPalette colours = slot->palette();
-    colours.setColor(QPalette::Window, paletteColour(White));
+    colours.setColor(QPalette::Window, PaletteColour(White));
     slot->setPalette(colours);
 
     try {

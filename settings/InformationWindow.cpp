@@ -15,7 +15,7 @@ InformationWindow::InformationWindow(const Design& design, const QStringList& li
 
     textPage = new TextPage(lines, clientArea());
     textPage->setObjectName(QStringLiteral("textPage"));
-    placeTwips(textPage, 0, 0, design.clientWidth, design.clientHeight);
+    PlaceTwips(textPage, 0, 0, design.clientWidth, design.clientHeight);
 
     Command1 = addButton(QStringLiteral("Command1"), design.buttonCaption, design.buttonLeft, design.buttonTop, 1215,
                          495);

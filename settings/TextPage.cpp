@@ -14,8 +14,8 @@ TextPage::TextPage(const QStringList& lines, QWidget* parent) : QWidget(parent),
     setFont(textFont);
 
     QPalette colours = palette();
-    colours.setColor(QPalette::Window, paletteColour(White));
-    colours.setColor(QPalette::WindowText, paletteColour(Black));
+    colours.setColor(QPalette::Window, PaletteColour(White));
+    colours.setColor(QPalette::WindowText, PaletteColour(Black));
     setPalette(colours);
     setAutoFillBackground(true);
 }

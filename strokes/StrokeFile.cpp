@@ -21,7 +21,7 @@ struct FieldName {
     const char* name;
 };
 
-std::string describe(const FieldName& field)
+std::string Describe(const FieldName& field)
 {
     if (field.section == FieldName::Header)
         return "先頭の数";
@@ -40,7 +40,7 @@ struct Decimal {
     std::string_view fraction;
 };
 
-std::optional<Decimal> splitDecimal(std::string_view token)
+std::optional<Decimal> SplitDecimal(std::string_view token)
 {
     Decimal number;
     std::size_t i = 0;
@@ -64,13 +64,13 @@ std::optional<Decimal> splitDecimal(std::string_view token)
     return number;
 }
 
-std::string_view withoutLeadingZeros(std::string_view digits)
+std::string_view WithoutLeadingZeros(std::string_view digits)
 {
     const auto first = digits.find_first_not_of('0');
     return first == std::string_view::npos ? std::string_view() : digits.substr(first);
 }
 
-bool isSpaceOrTab(char c) { return c == ' ' || c == '\t'; }
+bool IsSpaceOrTab(char c) { return c == ' ' || c == '\t'; }
 
 // Reads the fields of a stroke file one after the other, each as the type
 // its position calls for, and keeps count of the lines for messages.
@@ -87,11 +87,11 @@ public:
     double number(const FieldName& field)
     {
         const std::string_view token = numberToken(field);
-        const auto parts = splitDecimal(token);
+        const auto parts = SplitDecimal(token);
         if (!parts)
             failNotANumber(token, field);
         // More digits than FLT_MAX has: too large for the field, whatever follows.
-        if (withoutLeadingZeros(parts->whole).size() > 39)
+        if (WithoutLeadingZeros(parts->whole).size() > 39)
             failTooLarge(token, field);
         double value = 0;
         const char* first = token.data() + (token.front() == '+' ? 1 : 0);
@@ -123,12 +123,12 @@ public:
     long long whole(const FieldName& field, long long lowest, long long highest)
     {
         const std::string_view token = numberToken(field);
-        const auto parts = splitDecimal(token);
+        const auto parts = SplitDecimal(token);
         if (!parts)
             failNotANumber(token, field);
         if (parts->fraction.find_first_not_of('0') != std::string_view::npos)
             fail("整数のはずのところに" + quoted(token) + "があります", field);
-        const std::string_view digits = withoutLeadingZeros(parts->whole);
+        const std::string_view digits = WithoutLeadingZeros(parts->whole);
         long long value = 0;
         if (digits.size() > 18)
             failOutOfRange(token, lowest, highest, field);
@@ -168,7 +168,7 @@ public:
         }
         const std::size_t end = std::min(text_.find_first_of(",\r\n", pos_), text_.size());
         std::string_view value = text_.substr(pos_, end - pos_);
-        while (!value.empty() && isSpaceOrTab(value.back()))
+        while (!value.empty() && IsSpaceOrTab(value.back()))
             value.remove_suffix(1);
         pos_ = end;
         skipSeparator();
@@ -191,7 +191,7 @@ private:
         if (pos_ == text_.size())
             failEnd(field);
         const std::size_t start = pos_;
-        while (pos_ < text_.size() && !isSpaceOrTab(text_[pos_]) && text_[pos_] != ',' && !atLineEnd())
+        while (pos_ < text_.size() && !IsSpaceOrTab(text_[pos_]) && text_[pos_] != ',' && !atLineEnd())
             ++pos_;
         token_ = text_.substr(start, pos_ - start);
         skipSeparator();
@@ -200,7 +200,7 @@ private:
 
     void skipBlanks()
     {
-        while (pos_ < text_.size() && isSpaceOrTab(text_[pos_]))
+        while (pos_ < text_.size() && IsSpaceOrTab(text_[pos_]))
             ++pos_;
     }
 
@@ -237,7 +237,7 @@ private:
     [[noreturn]] void fail(const std::string& problem, const FieldName& field) const
     {
         throw FileError(Quoted(fileName_) + "の" + std::to_string(fieldLine_) + "行目が正しくありません：" +
-                                       problem + "（" + describe(field) + "）。");
+                                       problem + "（" + Describe(field) + "）。");
     }
 
     [[noreturn]] void failNotANumber(std::string_view token, const FieldName& field) const
@@ -265,7 +265,7 @@ private:
         const bool endsWithLineEnd = !text_.empty() && (text_.back() == '\n' || text_.back() == '\r');
         const int lastLine = endsWithLineEnd && line_ > 1 ? line_ - 1 : line_;
         throw FileError(Quoted(fileName_) + "は" + std::to_string(lastLine) + "行目で終わっています：" +
-                                       describe(field) + " がありません。");
+                                       Describe(field) + " がありません。");
     }
 
     std::string_view text_;
@@ -277,20 +277,20 @@ private:
 };
 
 // Thirds of a twip to the nearest whole twip, a half going up.
-float toTwips(float fileUnits)
+float ToTwips(float fileUnits)
 {
     return static_cast<float>(std::floor(double(fileUnits) / FileUnitsPerTwip + 0.5));
 }
 
-void convert(StrokeRecord& record)
+void Convert(StrokeRecord& record)
 {
-    record.X1 = toTwips(record.X1);
-    record.Y1 = toTwips(record.Y1);
+    record.X1 = ToTwips(record.X1);
+    record.Y1 = ToTwips(record.Y1);
     if (record.Shape != CircleMarkShape) { // a circle mark's X2 and Y2 are its angles
-        record.X2 = toTwips(record.X2);
-        record.Y2 = toTwips(record.Y2);
+        record.X2 = ToTwips(record.X2);
+        record.Y2 = ToTwips(record.Y2);
     }
-    record.Radius = toTwips(record.Radius);
+    record.Radius = ToTwips(record.Radius);
     if (record.Aspect == 0)
         record.Aspect = 1;
 }
@@ -332,7 +332,7 @@ void ReadStrokeText(std::string_view content, const std::string& fileName, Strok
         record.Colour = static_cast<float>(in.number({F::Stroke, k, "Colour"}));
         record.Filled = static_cast<float>(in.number({F::Stroke, k, "Filled"}));
         record.Aspect = static_cast<float>(in.number({F::Stroke, k, "Aspect"}));
-        convert(record);
+        Convert(record);
         records = k;
     }
 

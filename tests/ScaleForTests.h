@@ -11,10 +11,10 @@
 
 namespace suminosuke::testing {
 
-inline void setScaleForTests(double factor)
+inline void SetScaleForTests(double factor)
 {
     QHighDpiScaling::setGlobalFactor(factor);
-    setProgramScaleProperty(*qApp, factor);
+    SetProgramScaleProperty(*qApp, factor);
 }
 
 } // namespace suminosuke::testing

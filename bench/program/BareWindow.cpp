@@ -11,7 +11,7 @@
 int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
-    suminosuke::setUpApplication(app);
+    suminosuke::SetUpApplication(app);
     QWidget window;
     window.setWindowTitle(QStringLiteral("bare"));
     window.setGeometry(19, 74, 599, 369);

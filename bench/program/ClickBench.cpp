@@ -34,7 +34,7 @@ int main(int argc, char* argv[])
 {
     const int clicks = argc > 1 ? std::atoi(argv[1]) : 6;
     QApplication app(argc, argv);
-    setUpApplication(app);
+    SetUpApplication(app);
 
     ProgramServices real(QStringLiteral(SUMINOSUKE_SOUND_MODULE));
     Form1 form1(real.services);
@@ -45,7 +45,7 @@ int main(int argc, char* argv[])
     bench::FirstPaint firstPaint(form1, [&] {
         for (int click = 0; click < clicks; ++click) {
             settle(1200);
-            std::printf("click-ns %lld\n", bench::monotonicNs());
+            std::printf("click-ns %lld\n", bench::MonotonicNs());
             std::fflush(stdout);
             form1.kanjiButtons[katsu]->click();
         }

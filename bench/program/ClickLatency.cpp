@@ -30,7 +30,7 @@ constexpr int Counted = 5;          // clicks measured, after one to warm up
 constexpr int SoundLevel = 328;     // -40 dBFS: below it is silence
 constexpr double GoalMs = 150;
 
-long long nowNs()
+long long NowNs()
 {
     timespec now{};
     clock_gettime(CLOCK_MONOTONIC, &now);
@@ -68,7 +68,7 @@ Child spawn(const std::vector<std::string>& words, const fs::path& dir)
     return child;
 }
 
-bool audioServerThere()
+bool AudioServerThere()
 {
     return std::system("pactl info >/dev/null 2>&1") == 0 && std::system("command -v parec >/dev/null") == 0;
 }
@@ -78,7 +78,7 @@ bool audioServerThere()
 void PrintClickLatency(const fs::path& clickProgram, const fs::path& runDir)
 {
     std::printf("\nclick on 活 to the start of its sound on the sink's monitor (median of %d)\n", Counted);
-    if (!fs::exists(runDir / "活.wav") || !audioServerThere()) {
+    if (!fs::exists(runDir / "活.wav") || !AudioServerThere()) {
         std::printf("  not measured: %s\n", fs::exists(runDir / "活.wav") ? "no audio server" : "no voices");
         return;
     }
@@ -112,7 +112,7 @@ void PrintClickLatency(const fs::path& clickProgram, const fs::path& runDir)
         char buffer[4096];
         if (fds[0].revents & POLLIN) {
             const ssize_t n = read(recorder.out, buffer, sizeof buffer);
-            const long long at = nowNs();
+            const long long at = NowNs();
             if (n > 0) {
                 pending.append(buffer, std::size_t(n));
                 for (std::size_t i = 0; i + 1 < pending.size(); i += 2) {

@@ -16,7 +16,7 @@
 
 namespace suminosuke::bench {
 
-inline long long monotonicNs()
+inline long long MonotonicNs()
 {
     timespec now{};
     clock_gettime(CLOCK_MONOTONIC, &now);
@@ -39,7 +39,7 @@ public:
             QTimer::singleShot(0, this, [this] {
                 const char* start = std::getenv("SUMINOSUKE_BENCH_T0");
                 const long long t0 = start ? std::atoll(start) : 0;
-                std::printf("first-paint-ns %lld\n", monotonicNs() - t0);
+                std::printf("first-paint-ns %lld\n", MonotonicNs() - t0);
                 std::fflush(stdout);
                 next_();
             });

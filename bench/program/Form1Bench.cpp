@@ -32,7 +32,7 @@ namespace {
 
 // Resident and proportional set size, from the kernel's summary of the
 // process's mappings.
-long memoryKb(const char* field)
+long MemoryKb(const char* field)
 {
     std::ifstream rollup("/proc/self/smaps_rollup");
     const std::string key = std::string(field) + ":";
@@ -45,10 +45,10 @@ long memoryKb(const char* field)
 // PSS counts a share of the pages that other processes map too, so it moves
 // when they come and go; growth is measured in the anonymous pages, the
 // program's own heap and stacks.
-void printMemory(const char* when)
+void PrintMemory(const char* when)
 {
-    std::printf("rss-kb-%s %ld\npss-kb-%s %ld\nanonymous-kb-%s %ld\n", when, memoryKb("Rss"), when,
-                memoryKb("Pss"), when, memoryKb("Anonymous"));
+    std::printf("rss-kb-%s %ld\npss-kb-%s %ld\nanonymous-kb-%s %ld\n", when, MemoryKb("Rss"), when,
+                MemoryKb("Pss"), when, MemoryKb("Anonymous"));
 }
 
 void settle(int ms)
@@ -75,7 +75,7 @@ private:
     Duration now_{0};
 };
 
-int dotsOf(const KanjiEntry& entry)
+int DotsOf(const KanjiEntry& entry)
 {
     DotCounter counter;
     StrokeTables tables;
@@ -89,7 +89,7 @@ int dotsOf(const KanjiEntry& entry)
 // all the sound it cut off, is finished before the next. Clicked in one go,
 // the leftovers of 160 sounds would count as growth that the program never
 // holds.
-void clickEveryKanji(Form1& form)
+void ClickEveryKanji(Form1& form)
 {
     for (QPushButton* button : form.kanjiButtons) {
         button->click();
@@ -100,19 +100,19 @@ void clickEveryKanji(Form1& form)
 void measure(Form1& form)
 {
     settle(300);
-    printMemory("after-start");
+    PrintMemory("after-start");
 
     form.state().speedLevel = 1;
-    clickEveryKanji(form);
+    ClickEveryKanji(form);
     settle(100);
-    printMemory("after-160");
-    clickEveryKanji(form);
+    PrintMemory("after-160");
+    ClickEveryKanji(form);
     settle(100);
-    printMemory("after-320");
+    PrintMemory("after-320");
 
     std::vector<std::pair<int, std::size_t>> byDots;
     for (std::size_t i = 0; i < KanjiCatalogue().size(); ++i)
-        byDots.emplace_back(dotsOf(KanjiCatalogue()[i]), i);
+        byDots.emplace_back(DotsOf(KanjiCatalogue()[i]), i);
     std::sort(byDots.begin(), byDots.end());
     const std::size_t picks[] = {0, byDots.size() / 2, byDots.size() - 1};
 
@@ -121,9 +121,9 @@ void measure(Form1& form)
     for (const std::size_t pick : picks) {
         const auto [dots, index] = byDots[pick];
         const double nominal = double(dots) * double(PauseDuration(Level).count());
-        const long long start = bench::monotonicNs();
+        const long long start = bench::MonotonicNs();
         form.kanjiButtons[index]->click();
-        const double taken = double(bench::monotonicNs() - start);
+        const double taken = double(bench::MonotonicNs() - start);
         std::printf("draw %s %d %.0f %.0f\n", KanjiCatalogue()[index].kanji, dots, taken, nominal);
     }
     std::fflush(stdout);

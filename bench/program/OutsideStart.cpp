@@ -25,7 +25,7 @@ namespace {
 
 constexpr long long GiveUpNs = 10'000'000'000LL;
 
-long long nowNs()
+long long NowNs()
 {
     timespec now{};
     clock_gettime(CLOCK_MONOTONIC, &now);
@@ -34,7 +34,7 @@ long long nowNs()
 
 // The time on a CPU of every thread of a process so far, from the
 // scheduler's own count, which unlike the tick-based one is exact.
-double cpuMsOf(pid_t pid)
+double CpuMsOf(pid_t pid)
 {
     std::error_code error;
     double ns = 0;
@@ -51,7 +51,7 @@ struct Disconnect {
     void operator()(xcb_connection_t* connection) const { xcb_disconnect(connection); }
 };
 
-pid_t spawnQuiet(const std::vector<std::string>& command, const fs::path& dir)
+pid_t SpawnQuiet(const std::vector<std::string>& command, const fs::path& dir)
 {
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
@@ -97,8 +97,8 @@ OutsideStart MeasureStartFromOutside(const std::vector<std::string>& command, co
     std::free(xcb_request_check(x.get(),
                                 xcb_change_window_attributes_checked(x.get(), root, XCB_CW_EVENT_MASK, &mask)));
 
-    const long long start = nowNs();
-    const pid_t pid = spawnQuiet(command, dir);
+    const long long start = NowNs();
+    const pid_t pid = SpawnQuiet(command, dir);
     if (pid < 0)
         return result;
 
@@ -117,16 +117,16 @@ OutsideStart MeasureStartFromOutside(const std::vector<std::string>& command, co
                                   XCB_DAMAGE_REPORT_LEVEL_NON_EMPTY);
                 xcb_flush(x.get());
             } else if (type == XCB_MAP_NOTIFY && result.mappedMs == 0) {
-                result.mappedMs = double(nowNs() - start) / 1e6;
+                result.mappedMs = double(NowNs() - start) / 1e6;
             } else if (type == damage->first_event + XCB_DAMAGE_NOTIFY && !result.measured) {
-                result.firstDamageMs = double(nowNs() - start) / 1e6;
-                result.cpuMs = cpuMsOf(pid);
+                result.firstDamageMs = double(NowNs() - start) / 1e6;
+                result.cpuMs = CpuMsOf(pid);
                 result.measured = true;
             }
             std::free(event);
         }
     };
-    while (!result.measured && !xcb_connection_has_error(x.get()) && nowNs() - start < GiveUpNs) {
+    while (!result.measured && !xcb_connection_has_error(x.get()) && NowNs() - start < GiveUpNs) {
         readEvents();
         if (result.measured)
             break;

@@ -39,7 +39,7 @@ namespace {
 constexpr int StartRounds = 22; // the first is a warm-up and not counted
 constexpr int FullRounds = 3;
 
-long long monotonicNs()
+long long MonotonicNs()
 {
     timespec now{};
     clock_gettime(CLOCK_MONOTONIC, &now);
@@ -48,7 +48,7 @@ long long monotonicNs()
 
 // Starts a program with its start time in SUMINOSUKE_BENCH_T0 and returns
 // what it printed.
-std::string runChild(const fs::path& program, const std::vector<std::string>& args, bool quiet = false)
+std::string RunChild(const fs::path& program, const std::vector<std::string>& args, bool quiet = false)
 {
     int out[2];
     if (pipe(out) != 0)
@@ -67,7 +67,7 @@ std::string runChild(const fs::path& program, const std::vector<std::string>& ar
         argv.push_back(word.data());
     argv.push_back(nullptr);
 
-    setenv("SUMINOSUKE_BENCH_T0", std::to_string(monotonicNs()).c_str(), 1);
+    setenv("SUMINOSUKE_BENCH_T0", std::to_string(MonotonicNs()).c_str(), 1);
     pid_t pid = 0;
     if (posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ) != 0) {
         std::fprintf(stderr, "cannot start %s\n", program.c_str());
@@ -89,7 +89,7 @@ std::string runChild(const fs::path& program, const std::vector<std::string>& ar
     return output;
 }
 
-double firstPaintMs(const std::string& output)
+double FirstPaintMs(const std::string& output)
 {
     std::istringstream lines(output);
     std::string key;
@@ -142,7 +142,7 @@ void print(const char* name, const Figure& figure, const char* format, const Goa
     std::printf("\n");
 }
 
-fs::path makeRunDir()
+fs::path MakeRunDir()
 {
     std::string pattern = (fs::temp_directory_path() / "suminosuke-bench-XXXXXX").string();
     if (!mkdtemp(pattern.data()))
@@ -173,7 +173,7 @@ int main(int, char* argv[])
     const fs::path here = fs::canonical("/proc/self/exe").parent_path();
     const fs::path bare = here / "bench_program_bare";
     const fs::path form1 = here / "bench_program_form1";
-    const fs::path run = makeRunDir();
+    const fs::path run = MakeRunDir();
     fs::current_path(run);
     const char* platform = std::getenv("QT_QPA_PLATFORM");
     const char* display = std::getenv("DISPLAY");
@@ -187,7 +187,7 @@ int main(int, char* argv[])
     fs::create_directory(silent);
     // The bare window at the main window's automatic factor, by Qt's own
     // scaling.
-    std::istringstream probe(runChild(form1, {}));
+    std::istringstream probe(RunChild(form1, {}));
     std::string factor = "1";
     for (std::string key; probe >> key;)
         if (key == "scale-factor")
@@ -201,17 +201,17 @@ int main(int, char* argv[])
     Figure bareOutsideMs, programOutsideMs, outsideRatio, bareCpuMs, programCpuMs, bareMappedMs, programMappedMs;
     for (int round = 0; round < StartRounds; ++round) {
         setenv("QT_SCALE_FACTOR", factor.c_str(), 1);
-        const double b = firstPaintMs(runChild(bare, {}));
+        const double b = FirstPaintMs(RunChild(bare, {}));
         const suminosuke::bench::OutsideStart bareOutside =
             outside ? suminosuke::bench::MeasureStartFromOutside({bare.string()}, run)
                     : suminosuke::bench::OutsideStart{};
         unsetenv("QT_SCALE_FACTOR");
-        const double f = firstPaintMs(runChild(form1, {}));
+        const double f = FirstPaintMs(RunChild(form1, {}));
         const suminosuke::bench::OutsideStart programOutside =
             outside ? suminosuke::bench::MeasureStartFromOutside({SUMINOSUKE_PROGRAM}, run)
                     : suminosuke::bench::OutsideStart{};
         fs::current_path(silent);
-        const double s = firstPaintMs(runChild(form1, {}, true));
+        const double s = FirstPaintMs(RunChild(form1, {}, true));
         fs::current_path(run);
         if (round == 0)
             continue;
@@ -258,7 +258,7 @@ int main(int, char* argv[])
     std::vector<std::string> drawOrder;
     std::map<std::string, Figure> kb;
     for (int round = 0; round < FullRounds; ++round) {
-        std::istringstream full(runChild(form1, {"full"}));
+        std::istringstream full(RunChild(form1, {"full"}));
         const char* names[] = {"shortest", "median", "longest"};
         int drawn = 0;
         for (std::string line; std::getline(full, line);) {

@@ -48,7 +48,7 @@ constexpr int Level = 5;
 constexpr int Drawings = 2;
 constexpr double FrameMs = 1000.0 / 60;
 
-std::int64_t monotonicNs()
+std::int64_t MonotonicNs()
 {
     timespec t{};
     clock_gettime(CLOCK_MONOTONIC, &t);
@@ -65,7 +65,7 @@ void idle(int ms)
 
 // The main window's client area at factor 1, with kanji buttons beside the
 // board as many as the program has, made after the board as there.
-void fillLikeTheMainWindow(QWidget& window)
+void FillLikeTheMainWindow(QWidget& window)
 {
     window.resize(599, 350);
     for (int i = 0; i < 160; ++i) {
@@ -93,13 +93,13 @@ public:
     {
         board_.drawLine(x1, y1, x2, y2, colour);
         if (drawn.empty())
-            scheduleStart = monotonicNs();
+            scheduleStart = MonotonicNs();
     }
     void drawCircle(double x, double y, double radius) override
     {
         board_.drawCircle(x, y, radius);
         if (radius == DotRadius)
-            drawn.push_back(monotonicNs());
+            drawn.push_back(MonotonicNs());
     }
     void drawArc(double x, double y, double radius, int colour, double start, double end, double aspect) override
     {
@@ -153,7 +153,7 @@ public:
         image_.fill(Qt::white);
         QPainter painter(&image_);
         const double radius = DotRadius / TwipsPerPixel * ratio;
-        const std::int64_t start = monotonicNs();
+        const std::int64_t start = MonotonicNs();
         std::size_t next = 0;
         QEventLoop loop;
         QTimer frame;
@@ -161,7 +161,7 @@ public:
         frame.setInterval(16);
         QObject::connect(&frame, &QTimer::timeout, [&] {
             QRectF changed;
-            const std::int64_t now = monotonicNs();
+            const std::int64_t now = MonotonicNs();
             for (; next < places.size() && start + std::int64_t(next) * pauseNs <= now; ++next) {
                 const QPointF centre((places[next].x() / TwipsPerPixel + 0.5) * ratio,
                                      (places[next].y() / TwipsPerPixel + 0.5) * ratio);
@@ -200,7 +200,7 @@ struct Usage {
     long long switches = 0;
 };
 
-Usage usageOf(pid_t pid)
+Usage UsageOf(pid_t pid)
 {
     Usage usage;
     const std::string tasks = "/proc/" + std::to_string(pid) + "/task";
@@ -224,7 +224,7 @@ Usage usageOf(pid_t pid)
     return usage;
 }
 
-pid_t xServerPid()
+pid_t XServerPid()
 {
     const char* display = std::getenv("DISPLAY");
     if (!display)
@@ -271,10 +271,10 @@ struct Measured {
 // server stamps its events with that clock's milliseconds, 32 bits of them.
 // Taking the server's stamp rather than the time of arrival here leaves out
 // how late this process came to read it.
-std::int64_t serverTime(const xcb_generic_event_t* event)
+std::int64_t ServerTime(const xcb_generic_event_t* event)
 {
     const std::uint32_t stamp = reinterpret_cast<const xcb_damage_notify_event_t*>(event)->timestamp;
-    const std::int64_t nowMs = monotonicNs() / 1000000;
+    const std::int64_t nowMs = MonotonicNs() / 1000000;
     const std::int64_t wrap = std::int64_t(1) << 32;
     std::int64_t ms = (nowMs & ~(wrap - 1)) | stamp;
     if (ms > nowMs + wrap / 2)
@@ -284,7 +284,7 @@ std::int64_t serverTime(const xcb_generic_event_t* event)
 
 // Damage notices that come within a millisecond of each other belong to one
 // update of the screen.
-std::vector<std::int64_t> updatesIn(const std::vector<std::int64_t>& damage, std::int64_t from, std::int64_t to)
+std::vector<std::int64_t> UpdatesIn(const std::vector<std::int64_t>& damage, std::int64_t from, std::int64_t to)
 {
     std::vector<std::int64_t> updates;
     for (std::int64_t t : damage)
@@ -295,8 +295,8 @@ std::vector<std::int64_t> updatesIn(const std::vector<std::int64_t>& damage, std
 
 void finish(Drawing& d, const std::vector<std::int64_t>& damage)
 {
-    d.updates = updatesIn(damage, d.start, d.end + 50000000);
-    const std::vector<std::int64_t> during = updatesIn(damage, d.start, d.end);
+    d.updates = UpdatesIn(damage, d.start, d.end + 50000000);
+    const std::vector<std::int64_t> during = UpdatesIn(damage, d.start, d.end);
     d.updatesPerSecond = double(during.size()) / d.wall;
     for (std::size_t i = 1; i < during.size(); ++i) {
         const double gap = double(during[i] - during[i - 1]) * 1e-6;
@@ -333,7 +333,7 @@ void finish(Drawing& d, const std::vector<std::int64_t>& damage)
     }
 }
 
-Measured runOne(const std::string& self, const std::string& strokeFile, const char* kind, xcb_connection_t* x,
+Measured RunOne(const std::string& self, const std::string& strokeFile, const char* kind, xcb_connection_t* x,
                 pid_t xServer)
 {
     Measured measured;
@@ -367,7 +367,7 @@ Measured runOne(const std::string& self, const std::string& strokeFile, const ch
         poll(fds, 2, 1000);
         while (xcb_generic_event_t* event = xcb_poll_for_event(x)) {
             if ((event->response_type & 0x7f) == damageEvent)
-                damage.push_back(serverTime(event));
+                damage.push_back(ServerTime(event));
             std::free(event);
         }
         if (!(fds[0].revents & (POLLIN | POLLHUP)))
@@ -391,12 +391,12 @@ Measured runOne(const std::string& self, const std::string& strokeFile, const ch
                 xcb_flush(x);
             } else if (word == "start") {
                 current = Drawing();
-                current.start = monotonicNs();
-                childAtStart = usageOf(child);
-                xAtStart = usageOf(xServer);
+                current.start = MonotonicNs();
+                childAtStart = UsageOf(child);
+                xAtStart = UsageOf(xServer);
             } else if (word == "end") {
-                current.end = monotonicNs();
-                const Usage c = usageOf(child), s = usageOf(xServer);
+                current.end = MonotonicNs();
+                const Usage c = UsageOf(child), s = UsageOf(xServer);
                 current.wall = double(current.end - current.start) * 1e-9;
                 current.cpu = (c.cpu - childAtStart.cpu) / current.wall;
                 current.xCpu = (s.cpu - xAtStart.cpu) / current.wall;
@@ -418,7 +418,7 @@ Measured runOne(const std::string& self, const std::string& strokeFile, const ch
     std::free(xcb_get_input_focus_reply(x, xcb_get_input_focus(x), nullptr));
     while (xcb_generic_event_t* event = xcb_poll_for_event(x)) {
         if ((event->response_type & 0x7f) == damageEvent)
-            damage.push_back(serverTime(event));
+            damage.push_back(ServerTime(event));
         std::free(event);
     }
     std::sort(damage.begin(), damage.end());
@@ -436,7 +436,7 @@ double median(std::vector<double> values)
 
 } // namespace
 
-int runMeasuredProgram(int argc, char* argv[])
+int RunMeasuredProgram(int argc, char* argv[])
 {
     const char* kind = std::getenv("SUMINOSUKE_MEASURED");
     const char* file = std::getenv("SUMINOSUKE_MEASURED_FILE");
@@ -445,10 +445,10 @@ int runMeasuredProgram(int argc, char* argv[])
     const bool floor = std::strcmp(kind, "floor") == 0;
     // The board runs as in the program; the floor with Qt's defaults.
     if (!floor)
-        prepareWindowSystem();
+        PrepareWindowSystem();
     qputenv("QT_SCALE_FACTOR", QByteArray::number(Factor));
     QApplication app(argc, argv);
-    setProgramScaleProperty(app, Factor);
+    SetProgramScaleProperty(app, Factor);
     QWidget window;
     QWidget* boardWidget = nullptr;
     DrawingBoard* board = nullptr;
@@ -458,12 +458,12 @@ int runMeasuredProgram(int argc, char* argv[])
     } else {
         boardWidget = board = new DrawingBoard(&window);
     }
-    placeTwips(boardWidget, 3480, 1200, 1935, 1935);
+    PlaceTwips(boardWidget, 3480, 1200, 1935, 1935);
     // The floor is a window with nothing but its board.
     if (floor)
         window.resize(boardWidget->geometry().right() + 10, boardWidget->geometry().bottom() + 10);
     else
-        fillLikeTheMainWindow(window);
+        FillLikeTheMainWindow(window);
     window.show();
     for (int i = 0; i < 500 && !(window.windowHandle() && window.windowHandle()->isExposed()); ++i)
         idle(10);
@@ -517,7 +517,7 @@ int runMeasuredProgram(int argc, char* argv[])
     return 0;
 }
 
-bool measureFromOutside(const std::string& self, const std::string& strokeFile, int rounds)
+bool MeasureFromOutside(const std::string& self, const std::string& strokeFile, int rounds)
 {
     xcb_connection_t* x = xcb_connect(nullptr, nullptr);
     if (xcb_connection_has_error(x)) {
@@ -531,13 +531,13 @@ bool measureFromOutside(const std::string& self, const std::string& strokeFile, 
         return true;
     }
     std::free(xcb_damage_query_version_reply(x, xcb_damage_query_version(x, 1, 1), nullptr));
-    const pid_t xServer = xServerPid();
+    const pid_t xServer = XServerPid();
 
     std::map<std::string, std::vector<Measured>> runs;
     bool ok = true;
     for (int round = 0; round < rounds; ++round)
         for (const char* kind : {"floor", "board"}) {
-            Measured m = runOne(self, strokeFile, kind, x, xServer);
+            Measured m = RunOne(self, strokeFile, kind, x, xServer);
             ok = ok && m.ok;
             if (m.ok)
                 runs[kind].push_back(std::move(m));

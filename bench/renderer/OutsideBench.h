@@ -10,8 +10,8 @@
 
 // When this process was started as one of the two measured programs, runs it
 // and returns its exit status; otherwise returns -1.
-int runMeasuredProgram(int argc, char* argv[]);
+int RunMeasuredProgram(int argc, char* argv[]);
 
 // Runs both programs on the X server of DISPLAY, in turns, and prints the
 // figures. Returns false when a goal was missed or a program failed.
-bool measureFromOutside(const std::string& self, const std::string& strokeFile, int rounds);
+bool MeasureFromOutside(const std::string& self, const std::string& strokeFile, int rounds);

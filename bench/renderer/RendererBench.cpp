@@ -55,7 +55,7 @@ namespace {
 double seconds(Duration d) { return std::chrono::duration<double>(d).count(); }
 double milliseconds(Duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
 
-Duration processCpuTime()
+Duration ProcessCpuTime()
 {
     timespec t{};
     clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
@@ -66,7 +66,7 @@ const char* missed(bool met) { return met ? "" : "  missed"; }
 
 // The CPU time of the X server of DISPLAY, when it runs on this machine as
 // Xvfb; negative when it cannot be found.
-Duration xServerCpuTime()
+Duration XServerCpuTime()
 {
     const char* display = std::getenv("DISPLAY");
     if (!display || QGuiApplication::platformName() != QStringLiteral("xcb"))
@@ -216,22 +216,22 @@ struct Run {
     Duration cpu{};
 };
 
-Run drawAll(const std::vector<std::string>& files, std::int16_t level, Surface& surface, Clock& clock,
+Run DrawAll(const std::vector<std::string>& files, std::int16_t level, Surface& surface, Clock& clock,
             StrokeTables& tables)
 {
     const Duration wallStart = clock.now();
-    const Duration cpuStart = processCpuTime();
+    const Duration cpuStart = ProcessCpuTime();
     for (const std::string& file : files) {
         std::int16_t speedLevel = level;
         AnimateStrokes(file, speedLevel, tables, surface, clock);
     }
-    return {clock.now() - wallStart, processCpuTime() - cpuStart};
+    return {clock.now() - wallStart, ProcessCpuTime() - cpuStart};
 }
 
 // Paints dots onto a white image like the board's picture, in device pixels
 // as the board paints them: as one antialiased disc out to the outline's outer
 // edge, or as a fill plus a separate 1-pixel outline.
-QImage dotImage(const QImage& like)
+QImage DotImage(const QImage& like)
 {
     QImage image(like.size(), like.format());
     image.setDevicePixelRatio(like.devicePixelRatio());
@@ -239,7 +239,7 @@ QImage dotImage(const QImage& like)
     return image;
 }
 
-void paintDots(QImage& image, const std::vector<Dot>& dots, bool separateOutline)
+void PaintDots(QImage& image, const std::vector<Dot>& dots, bool separateOutline)
 {
     const double ratio = image.devicePixelRatio();
     QPainter painter(&image);
@@ -255,16 +255,16 @@ void paintDots(QImage& image, const std::vector<Dot>& dots, bool separateOutline
 }
 
 // The raw rate of painting the dots.
-double rawDotsPerSecond(const std::vector<Dot>& dots, const QImage& like, bool separateOutline, Clock& clock)
+double RawDotsPerSecond(const std::vector<Dot>& dots, const QImage& like, bool separateOutline, Clock& clock)
 {
-    QImage image = dotImage(like);
+    QImage image = DotImage(like);
     const Duration start = clock.now();
-    paintDots(image, dots, separateOutline);
+    PaintDots(image, dots, separateOutline);
     return double(dots.size()) / seconds(clock.now() - start);
 }
 
 // The raw rate of the board's own dots, drawn straight through drawCircle.
-double boardDotsPerSecond(const std::vector<Dot>& dots, DrawingBoard& board, Clock& clock)
+double BoardDotsPerSecond(const std::vector<Dot>& dots, DrawingBoard& board, Clock& clock)
 {
     board.setBackColour(15);
     board.setFillColour(0);
@@ -279,7 +279,7 @@ double boardDotsPerSecond(const std::vector<Dot>& dots, DrawingBoard& board, Clo
 // How a picture of dots differs from fill plus outline: over the pixels that
 // either inks, how many differ at all and by more than a viewer sees on a
 // line's edge (16 grey levels), and the largest difference.
-void printDifference(const char* kanji, const char* what, const QImage& drawn, const QImage& outlined)
+void PrintDifference(const char* kanji, const char* what, const QImage& drawn, const QImage& outlined)
 {
     int inked = 0, differing = 0, visible = 0, largest = 0;
     for (int y = 0; y < drawn.height(); ++y)
@@ -301,7 +301,7 @@ void printDifference(const char* kanji, const char* what, const QImage& drawn, c
 
 // The dots as the board paints them, and as a single disc each, against fill
 // plus outline.
-void compareDotShapes(const char* kanji, const std::vector<Dot>& dots, DrawingBoard& board)
+void CompareDotShapes(const char* kanji, const std::vector<Dot>& dots, DrawingBoard& board)
 {
     board.setBackColour(15);
     board.setFillColour(0);
@@ -309,12 +309,12 @@ void compareDotShapes(const char* kanji, const std::vector<Dot>& dots, DrawingBo
     for (const Dot& dot : dots)
         board.drawCircle(dot.x, dot.y, DotRadius);
     const QImage painted = board.picture();
-    QImage disc = dotImage(painted);
-    QImage outlined = dotImage(painted);
-    paintDots(disc, dots, false);
-    paintDots(outlined, dots, true);
-    printDifference(kanji, "the board's dots", painted, outlined);
-    printDifference(kanji, "a single disc", disc, outlined);
+    QImage disc = DotImage(painted);
+    QImage outlined = DotImage(painted);
+    PaintDots(disc, dots, false);
+    PaintDots(outlined, dots, true);
+    PrintDifference(kanji, "the board's dots", painted, outlined);
+    PrintDifference(kanji, "a single disc", disc, outlined);
 }
 
 // How late each dot came, against its kanji's schedule, and how late it
@@ -348,7 +348,7 @@ Lateness lateness(const RecordingSurface& recorded, const std::vector<Duration>&
 
 // Runs this bench once more on the given platform and returns whether it
 // succeeded.
-bool runOn(const char* platform, char* argv[])
+bool RunOn(const char* platform, char* argv[])
 {
     std::fflush(stdout);
     setenv("QT_QPA_PLATFORM", platform, 1);
@@ -360,13 +360,13 @@ bool runOn(const char* platform, char* argv[])
 
 int main(int argc, char* argv[])
 {
-    if (const int status = runMeasuredProgram(argc, argv); status >= 0)
+    if (const int status = RunMeasuredProgram(argc, argv); status >= 0)
         return status;
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        bool ok = runOn("offscreen", argv);
+        bool ok = RunOn("offscreen", argv);
         if (std::getenv("DISPLAY")) {
             std::printf("\n");
-            ok = runOn("xcb", argv) && ok;
+            ok = RunOn("xcb", argv) && ok;
         } else {
             std::printf("\nno DISPLAY: the measures on the X server are left out\n");
         }
@@ -378,7 +378,7 @@ int main(int argc, char* argv[])
         const int rounds = qEnvironmentVariableIsSet("SUMINOSUKE_BENCH_ROUNDS")
                                ? std::max(1, qEnvironmentVariableIntValue("SUMINOSUKE_BENCH_ROUNDS"))
                                : 3;
-        outsideOk = measureFromOutside(argv[0], strokeFolder + "/曜.mem", rounds);
+        outsideOk = MeasureFromOutside(argv[0], strokeFolder + "/曜.mem", rounds);
         if (qEnvironmentVariableIsSet("SUMINOSUKE_BENCH_OUTSIDE_ONLY"))
             return outsideOk ? 0 : 1;
         std::printf("\n");
@@ -397,7 +397,7 @@ int main(int argc, char* argv[])
     ClickCounter window;
     window.resize(200, 200);
     auto* board = new DrawingBoard(&window);
-    placeTwips(board, 300, 300, 1935, 1935);
+    PlaceTwips(board, 300, 300, 1935, 1935);
     window.show();
     QCoreApplication::processEvents();
 
@@ -406,7 +406,7 @@ int main(int argc, char* argv[])
 
     // Which dots the files make: also a warm-up.
     RecordingSurface census(*board, clock);
-    drawAll(files, 1, census, clock, tables);
+    DrawAll(files, 1, census, clock, tables);
     const std::vector<Dot> dots = census.dots;
     if (dots.empty()) {
         std::fprintf(stderr, "AnimateStrokes drew no dots\n");
@@ -432,14 +432,14 @@ int main(int argc, char* argv[])
     double outlinedRate = 0;
     Duration level1Wall{};
     for (int round = 0; round < 3; ++round) {
-        const Run run = drawAll(files, 1, *board, clock, tables);
+        const Run run = DrawAll(files, 1, *board, clock, tables);
         if (double(dots.size()) / seconds(run.wall) > boardRate) {
             boardRate = double(dots.size()) / seconds(run.wall);
             level1Wall = run.wall;
         }
-        boardDotsRate = std::max(boardDotsRate, boardDotsPerSecond(dots, *board, clock));
-        rawRate = std::max(rawRate, rawDotsPerSecond(dots, board->picture(), false, clock));
-        outlinedRate = std::max(outlinedRate, rawDotsPerSecond(dots, board->picture(), true, clock));
+        boardDotsRate = std::max(boardDotsRate, BoardDotsPerSecond(dots, *board, clock));
+        rawRate = std::max(rawRate, RawDotsPerSecond(dots, board->picture(), false, clock));
+        outlinedRate = std::max(outlinedRate, RawDotsPerSecond(dots, board->picture(), true, clock));
     }
     std::printf("level 1: %.0f dots/s (%.3f s for all files, stroke reading and painting included; best of 3)\n",
                 boardRate, seconds(level1Wall));
@@ -459,7 +459,7 @@ int main(int argc, char* argv[])
         RecordingSurface timed(*board, clock);
         PaintTimes paints(*board, clock);
         probe.start();
-        drawAll(files, 1, timed, clock, tables);
+        DrawAll(files, 1, timed, clock, tables);
         const double gap = milliseconds(probe.stop());
         const Lateness late = lateness(timed, paints.times, Duration::zero());
         std::printf("level 1: longest gap between event-loop turns %.1f ms (goal <= 20 ms)%s\n", gap,
@@ -477,9 +477,9 @@ int main(int argc, char* argv[])
         slowDots += perKanji[k];
     }
     const Duration nominal = std::int64_t(slowDots) * pause;
-    const Duration xStart = xServerCpuTime();
-    const Run level5 = drawAll(slow, 5, *board, clock, tables);
-    const Duration xCpu = xServerCpuTime() - xStart;
+    const Duration xStart = XServerCpuTime();
+    const Run level5 = DrawAll(slow, 5, *board, clock, tables);
+    const Duration xCpu = XServerCpuTime() - xStart;
     const double wallRatio = seconds(level5.wall) / seconds(nominal);
     const double cpuRatio = seconds(level5.cpu) / seconds(level5.wall);
     std::printf("level 5: %zu kanji, %zu dots, schedule %.3f s\n", slow.size(), slowDots, seconds(nominal));
@@ -493,7 +493,7 @@ int main(int argc, char* argv[])
     RecordingSurface timed(*board, clock);
     PaintTimes paints(*board, clock);
     probe.start();
-    const Run probed = drawAll(slow, 5, timed, clock, tables);
+    const Run probed = DrawAll(slow, 5, timed, clock, tables);
     const double gap = milliseconds(probe.stop());
     const Lateness late = lateness(timed, paints.times, pause);
     std::printf("level 5: longest gap between event-loop turns %.1f ms (goal <= 20 ms)%s, measured with a 1 ms "
@@ -510,7 +510,7 @@ int main(int argc, char* argv[])
             handle, QPointF(5, 5), handle->mapToGlobal(QPointF(5, 5)), Qt::LeftButton, Qt::LeftButton,
             QEvent::MouseButtonPress);
     });
-    const Run clicked = drawAll({slow.front()}, 5, *board, clock, tables);
+    const Run clicked = DrawAll({slow.front()}, 5, *board, clock, tables);
     const int pressesDuring = window.presses;
     QCoreApplication::processEvents();
     std::printf("level 5 with a click held back: CPU / wall = %.3f; clicks handled during the drawing %d, "
@@ -522,7 +522,7 @@ int main(int argc, char* argv[])
             if (QFileInfo(QString::fromStdString(files[k])).completeBaseName() != QString::fromUtf8(kanji))
                 continue;
             const auto first = dots.begin() + std::ptrdiff_t(census.firstDotOfKanji[k]);
-            compareDotShapes(kanji, std::vector<Dot>(first, first + std::ptrdiff_t(perKanji[k])), *board);
+            CompareDotShapes(kanji, std::vector<Dot>(first, first + std::ptrdiff_t(perKanji[k])), *board);
         }
     }
     return outsideOk ? 0 : 1;

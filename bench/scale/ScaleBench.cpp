@@ -27,7 +27,7 @@ namespace {
 constexpr double GoalMilliseconds = 5;
 constexpr int Rounds = 15;
 
-double millisecondsOf(const std::function<void()>& work)
+double MillisecondsOf(const std::function<void()>& work)
 {
     const auto start = std::chrono::steady_clock::now();
     work();
@@ -36,7 +36,7 @@ double millisecondsOf(const std::function<void()>& work)
 
 // The time of `work` in a child process that does nothing else; negative
 // where the child failed.
-double inChild(const std::function<void()>& work)
+double InChild(const std::function<void()>& work)
 {
     int channel[2];
     if (pipe(channel) != 0)
@@ -44,7 +44,7 @@ double inChild(const std::function<void()>& work)
     const pid_t child = fork();
     if (child == 0) {
         close(channel[0]);
-        const double taken = millisecondsOf(work);
+        const double taken = MillisecondsOf(work);
         _exit(write(channel[1], &taken, sizeof taken) == sizeof taken ? 0 : 1);
     }
     close(channel[1]);
@@ -84,13 +84,13 @@ int main(int argc, char* argv[])
     // The two in turn, so that the machine's noise falls on both alike.
     std::vector<double> probe, firstPass;
     for (int round = 0; round < Rounds; ++round) {
-        const double read = inChild([] {
+        const double read = InChild([] {
             if (!suminosuke::ScreenProbe().availableArea())
                 _exit(1);
         });
         if (read >= 0)
             probe.push_back(read);
-        const double made = inChild([&] {
+        const double made = InChild([&] {
             int count = argc;
             QGuiApplication app(count, argv);
             QGuiApplication::primaryScreen()->availableGeometry();

@@ -178,7 +178,7 @@ constexpr int RightBlockLeft = 5640;
 
 // Reading order of the grid: the left block before the right one, each row by
 // row from the top and left to right.
-bool readsBefore(const KanjiEntry& a, const KanjiEntry& b)
+bool ReadsBefore(const KanjiEntry& a, const KanjiEntry& b)
 {
     const bool aRight = a.left >= RightBlockLeft;
     const bool bRight = b.left >= RightBlockLeft;
@@ -207,7 +207,7 @@ int TabIndexOf(const KanjiEntry& entry)
         return LastKanjiButton;
     int index = FirstKanjiButton;
     for (const KanjiEntry& other : entries)
-        if (other.kanji != lastInOrder && readsBefore(other, entry))
+        if (other.kanji != lastInOrder && ReadsBefore(other, entry))
             ++index;
     return index;
 }

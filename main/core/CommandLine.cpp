@@ -13,7 +13,7 @@ namespace {
 
 constexpr std::string_view ScaleOption = "--scale";
 
-std::string complaintAbout(std::string_view name, std::string_view value)
+std::string ComplaintAbout(std::string_view name, std::string_view value)
 {
     const std::string said(value);
     return StderrPrefix + std::string(name) + " の値「" + said +
@@ -21,14 +21,14 @@ std::string complaintAbout(std::string_view name, std::string_view value)
            std::string(name) + " is not a number from 1 to 8; the factor is chosen automatically.";
 }
 
-bool isScaleOption(std::string_view argument)
+bool IsScaleOption(std::string_view argument)
 {
     return argument == ScaleOption || argument.substr(0, ScaleOption.size() + 1) == "--scale=";
 }
 
 } // namespace
 
-std::optional<double> parseScale(std::string_view text)
+std::optional<double> ParseScale(std::string_view text)
 {
     double value = 0;
     const char* const end = text.data() + text.size();
@@ -40,7 +40,7 @@ std::optional<double> parseScale(std::string_view text)
     return value;
 }
 
-CommandLine readCommandLine(int argc, const char* const argv[], const char* scaleVariable)
+CommandLine ReadCommandLine(int argc, const char* const argv[], const char* scaleVariable)
 {
     CommandLine line;
     std::optional<std::string_view> option;
@@ -48,27 +48,27 @@ CommandLine readCommandLine(int argc, const char* const argv[], const char* scal
         const std::string_view argument = argv[i];
         if (argument == "--help" || argument == "-h")
             line.help = true;
-        else if (isScaleOption(argument))
+        else if (IsScaleOption(argument))
             option = argument.substr(std::min(argument.size(), ScaleOption.size() + 1));
     }
     if (option) {
-        line.scale = parseScale(*option);
+        line.scale = ParseScale(*option);
         if (!line.scale)
-            line.complaints.push_back(complaintAbout(ScaleOption, *option));
+            line.complaints.push_back(ComplaintAbout(ScaleOption, *option));
     } else if (scaleVariable && *scaleVariable) {
-        line.scale = parseScale(scaleVariable);
+        line.scale = ParseScale(scaleVariable);
         if (!line.scale)
-            line.complaints.push_back(complaintAbout("SUMINOSUKE_SCALE", scaleVariable));
+            line.complaints.push_back(ComplaintAbout("SUMINOSUKE_SCALE", scaleVariable));
     }
     return line;
 }
 
-std::vector<std::string> complaintsAboutUnknown(int argc, const char* const argv[])
+std::vector<std::string> ComplaintsAboutUnknown(int argc, const char* const argv[])
 {
     std::vector<std::string> complaints;
     for (int i = 1; i < argc; ++i) {
         const std::string_view argument = argv[i];
-        if (argument == "--help" || argument == "-h" || isScaleOption(argument))
+        if (argument == "--help" || argument == "-h" || IsScaleOption(argument))
             continue;
         const std::string said(argument);
         complaints.push_back(StderrPrefix + ("「" + said) + "」は知らないオプションなので、使わずに続けます。 / Unknown option \"" +

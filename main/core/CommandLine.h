@@ -18,18 +18,18 @@ struct CommandLine {
 
 // A scale factor as written by the user: a decimal number from MinScale to
 // MaxScale, e.g. "1.5"; none for anything else.
-std::optional<double> parseScale(std::string_view text);
+std::optional<double> ParseScale(std::string_view text);
 
 // Reads "--help" (or "-h") and "--scale=F" from the arguments, and the
 // factor from `scaleVariable` (the value of SUMINOSUKE_SCALE, or null).
 // The option wins over the variable; a bad value is complained about and
 // leaves the factor automatic. Other arguments are left to Qt.
-CommandLine readCommandLine(int argc, const char* const argv[], const char* scaleVariable);
+CommandLine ReadCommandLine(int argc, const char* const argv[], const char* scaleVariable);
 
 // One line each for stderr, in Japanese and English, about the arguments
 // that are not the program's own: call it with the arguments that Qt left
 // once it took its own options (-platform, -style, …) out.
-std::vector<std::string> complaintsAboutUnknown(int argc, const char* const argv[]);
+std::vector<std::string> ComplaintsAboutUnknown(int argc, const char* const argv[]);
 
 // The usage, in Japanese and English, for "--help".
 const char* UsageText();

@@ -35,7 +35,7 @@ struct FrameAllowance {
 // The automatic factor: the largest multiple of ScaleStep, at least MinScale,
 // at which `window` (its size at factor 1, frame excluded) grown by the
 // factor plus `frame` fits within ScreenShare of `available`.
-inline double automaticScale(Extent window, Extent frame, Extent available)
+inline double AutomaticScale(Extent window, Extent frame, Extent available)
 {
     if (!(window.width > 0 && window.height > 0))
         return MinScale;
@@ -51,7 +51,7 @@ inline double automaticScale(Extent window, Extent frame, Extent available)
 // The factor for a user who asked for `requested`: that factor where `window`
 // grown by it plus `frame` fits wholly within `available`, else the largest
 // multiple of ScaleStep below it that does, at least MinScale.
-inline double fittingScale(double requested, Extent window, Extent frame, Extent available)
+inline double FittingScale(double requested, Extent window, Extent frame, Extent available)
 {
     const auto fits = [&](double factor) {
         // A hair of slack, so that a window that fits exactly is not refused by rounding.
@@ -69,7 +69,7 @@ inline double fittingScale(double requested, Extent window, Extent frame, Extent
 // How far a window that spans [start, start + length) along one axis must move
 // to lie within [areaStart, areaStart + areaLength); one larger than the area
 // is moved to its start.
-constexpr int shiftInto(int start, int length, int areaStart, int areaLength)
+constexpr int ShiftInto(int start, int length, int areaStart, int areaLength)
 {
     int shift = 0;
     if (start + length > areaStart + areaLength)

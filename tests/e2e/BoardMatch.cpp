@@ -62,7 +62,7 @@ struct Expectation {
     std::vector<double> otherMargins;
 };
 
-Expectation expectationOf(const StrokeTables& tables)
+Expectation ExpectationOf(const StrokeTables& tables)
 {
     Expectation e;
     e.others.assign(Guides.begin(), Guides.end());
@@ -96,7 +96,7 @@ double twipOfPixel(int p, double scale) { return ((p + 0.5) / scale - 0.5) * Twi
 
 BoardMatch CompareBoard(const QImage& image, int left, int top, const StrokeTables& tables, double scale)
 {
-    const Expectation e = expectationOf(tables);
+    const Expectation e = ExpectationOf(tables);
     const int boardPixels = BoardPixelsAt(scale);
     BoardMatch m;
     for (int py = 0; py < boardPixels; ++py)
@@ -125,7 +125,7 @@ BoardMatch CompareBoard(const QImage& image, int left, int top, const StrokeTabl
 
 GuideLineSharpness CheckGuideLines(const QImage& image, int left, int top, const StrokeTables& tables, double scale)
 {
-    const Expectation e = expectationOf(tables);
+    const Expectation e = ExpectationOf(tables);
     const int boardPixels = BoardPixelsAt(scale);
     constexpr QRgb Grey = 0x555555, White = 0xFFFFFF;
     const auto rgb = [&](int px, int py) { return image.pixel(left + px, top + py) & 0xFFFFFF; };

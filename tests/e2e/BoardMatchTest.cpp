@@ -19,7 +19,7 @@ namespace {
 // Slot by slot, in twips before the board offset: a stroke, a connector from
 // the next record's end point, the stroke it starts from, a red line, a
 // light-red disc and an arc.
-StrokeTables everyKindOfRecord()
+StrokeTables EveryKindOfRecord()
 {
     StrokeTables tables;
     tables.stroke(1) = {200, 200, 1500, 200, 1, 0, 0, 7, 0, 0};
@@ -55,7 +55,7 @@ void BoardMatchTest::passesTheRenderersDrawingOnly()
     DrawingBoard board;
     board.setFixedSize(test::BoardPixels + 2, test::BoardPixels + 2);
     board.show();
-    StrokeTables tables = everyKindOfRecord();
+    StrokeTables tables = EveryKindOfRecord();
     EventLoopClock clock;
     StrokeRenderer renderer(tables, 1, board, clock);
     renderer.PrepareBoard();

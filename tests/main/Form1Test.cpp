@@ -61,7 +61,7 @@ void writeFile(const QString& name, const QByteArray& content)
     file.write(content);
 }
 
-QPushButton* buttonOf(Form1& form, const char* kanji)
+QPushButton* ButtonOf(Form1& form, const char* kanji)
 {
     for (std::size_t i = 0; i < KanjiCatalogue().size(); ++i)
         if (QString::fromUtf8(KanjiCatalogue()[i].kanji) == QString::fromUtf8(kanji))
@@ -70,7 +70,7 @@ QPushButton* buttonOf(Form1& form, const char* kanji)
 }
 
 template <typename Window>
-Window* openWindow()
+Window* OpenWindow()
 {
     for (QWidget* widget : QApplication::topLevelWidgets())
         if (auto* window = qobject_cast<Window*>(widget); window && window->isVisible())
@@ -83,15 +83,15 @@ struct Labels {
     bool hintRed;
 };
 
-Labels labelsOf(const Form1& form)
+Labels LabelsOf(const Form1& form)
 {
     return {form.Label1->text(), form.Label2->text(), form.Label3->text(), form.Label7->text(),
-            form.Label7->palette().color(QPalette::WindowText) == paletteColour(12)};
+            form.Label7->palette().color(QPalette::WindowText) == PaletteColour(12)};
 }
 
 // A click as the window system delivers it: queued, and handled only when
 // the program next serves its window-system events.
-void queueClick(QWidget* widget, QPoint at)
+void QueueClick(QWidget* widget, QPoint at)
 {
     QWidget* window = widget->window();
     const QPointF local = widget->mapTo(window, QPointF(at));
@@ -104,7 +104,7 @@ void queueClick(QWidget* widget, QPoint at)
                                                      QEvent::MouseButtonRelease);
 }
 
-void queueClick(QWidget* button) { queueClick(button, button->rect().center()); }
+void QueueClick(QWidget* button) { QueueClick(button, button->rect().center()); }
 
 } // namespace
 
@@ -160,7 +160,7 @@ private:
     std::unique_ptr<Form1> form_;
 };
 
-void Form1Test::initTestCase() { setUpApplication(*qApp); }
+void Form1Test::initTestCase() { SetUpApplication(*qApp); }
 
 void Form1Test::init()
 {
@@ -261,14 +261,14 @@ void Form1Test::kanjiButtonsCarryTheirEntries()
         QCOMPARE(button->text(), QString::fromUtf8(entry.kanji));
         QCOMPARE(button->geometry(), QRect(entry.left / 15, entry.top / 15, 25, 25));
     }
-    QCOMPARE(buttonOf(form, "引")->geometry().topLeft(), QPoint(8, 16));
-    QCOMPARE(buttonOf(form, "話")->geometry().topLeft(), QPoint(560, 248));
+    QCOMPARE(ButtonOf(form, "引")->geometry().topLeft(), QPoint(8, 16));
+    QCOMPARE(ButtonOf(form, "話")->geometry().topLeft(), QPoint(560, 248));
 }
 
 void Form1Test::captionsAtStart()
 {
     Form1& form = makeForm();
-    const Labels labels = labelsOf(form);
+    const Labels labels = LabelsOf(form);
     QCOMPARE(labels.count, QString());
     QCOMPARE(labels.on, QStringLiteral("（おんよみ）"));
     QCOMPARE(labels.kun, QStringLiteral("（くんよみ）"));
@@ -288,9 +288,9 @@ void Form1Test::focusOrder()
     std::sort(kanji.begin(), kanji.end());
     for (const auto& [index, button] : kanji)
         expected.push_back(button);
-    QCOMPARE(expected[2], buttonOf(form, "引"));
-    QCOMPARE(expected.back(), buttonOf(form, "少"));
-    QCOMPARE(expected[expected.size() - 2], buttonOf(form, "話"));
+    QCOMPARE(expected[2], ButtonOf(form, "引"));
+    QCOMPARE(expected.back(), ButtonOf(form, "少"));
+    QCOMPARE(expected[expected.size() - 2], ButtonOf(form, "話"));
 
     QStringList expectedNames;
     for (QWidget* widget : expected)
@@ -310,11 +310,11 @@ void Form1Test::keyboardWalksTheFocusOrder()
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     QCOMPARE(QApplication::focusWidget(), form.Picture1);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-    QCOMPARE(QApplication::focusWidget(), buttonOf(form, "引"));
+    QCOMPARE(QApplication::focusWidget(), ButtonOf(form, "引"));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
-    QCOMPARE(QApplication::focusWidget(), buttonOf(form, "少"));
+    QCOMPARE(QApplication::focusWidget(), ButtonOf(form, "少"));
 }
 
 void Form1Test::enterAndSpacePressTheFocusedButton()
@@ -329,7 +329,7 @@ void Form1Test::enterAndSpacePressTheFocusedButton()
                           {Qt::Key_Enter, Qt::KeypadModifier, "活"},
                           {Qt::Key_Space, Qt::NoModifier, "走"}};
     for (const Case& c : cases) {
-        QPushButton* button = buttonOf(form, c.kanji);
+        QPushButton* button = ButtonOf(form, c.kanji);
         button->setFocus();
         QTest::keyClick(button, c.key, c.modifiers);
         QCOMPARE(sound_.requests.last(), QString::fromUtf8(c.kanji) + QStringLiteral(".wav"));
@@ -337,8 +337,8 @@ void Form1Test::enterAndSpacePressTheFocusedButton()
     // Held down, Enter presses once; with Ctrl or Alt it presses nothing.
     const int before = int(sound_.requests.size());
     QKeyEvent repeat(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QString(), true);
-    QApplication::sendEvent(buttonOf(form, "走"), &repeat);
-    QTest::keyClick(buttonOf(form, "走"), Qt::Key_Return, Qt::ControlModifier);
+    QApplication::sendEvent(ButtonOf(form, "走"), &repeat);
+    QTest::keyClick(ButtonOf(form, "走"), Qt::Key_Return, Qt::ControlModifier);
     QCOMPARE(int(sound_.requests.size()), before);
 
     // The quit button asks, as a click does.
@@ -386,7 +386,7 @@ void Form1Test::altSRunsSpeedAtOnce()
     QTest::keyClick(&form, Qt::Key_S, Qt::AltModifier);
     QCOMPARE(triggered.count(), 1);
     QVERIFY(!form.help1->isVisible());
-    QVERIFY(openWindow<Form5>());
+    QVERIFY(OpenWindow<Form5>());
     // Modeless: the main window goes on taking its clicks.
     form.Command1->click();
     QCOMPARE(messageBox_.shown.size(), std::size_t(1));
@@ -402,8 +402,8 @@ void Form1Test::altHDropsDownTheHelpMenu()
     QCOMPARE(help.count() + ver.count(), 0);
     QTest::keyClick(form.help1, Qt::Key_V);
     QCOMPARE(ver.count(), 1);
-    QVERIFY(openWindow<Form2>());
-    QVERIFY(!openWindow<Form3>());
+    QVERIFY(OpenWindow<Form2>());
+    QVERIFY(!OpenWindow<Form3>());
 }
 
 void Form1Test::icon()
@@ -412,21 +412,21 @@ void Form1Test::icon()
     Form1& form = shownForm();
     QTRY_VERIFY(form.windowIcon().availableSizes().contains(QSize(32, 32)));
 
-    const QImage image = drawIcon(32);
+    const QImage image = DrawIcon(32);
     QCOMPARE(image.size(), QSize(32, 32));
-    QCOMPARE(image.pixelColor(0, 0), paletteColour(15));
-    QCOMPARE(image.pixelColor(16, 0), paletteColour(15));
-    QCOMPARE(image.pixelColor(0, 16), paletteColour(15));
-    QCOMPARE(image.pixelColor(31, 31), paletteColour(0));
-    QCOMPARE(image.pixelColor(16, 31), paletteColour(0));
-    QCOMPARE(image.pixelColor(31, 16), paletteColour(0));
+    QCOMPARE(image.pixelColor(0, 0), PaletteColour(15));
+    QCOMPARE(image.pixelColor(16, 0), PaletteColour(15));
+    QCOMPARE(image.pixelColor(0, 16), PaletteColour(15));
+    QCOMPARE(image.pixelColor(31, 31), PaletteColour(0));
+    QCOMPARE(image.pixelColor(16, 31), PaletteColour(0));
+    QCOMPARE(image.pixelColor(31, 16), PaletteColour(0));
     int ink = 0;
     for (int y = 0; y < 32; ++y)
         for (int x = 0; x < 32; ++x) {
             const QColor colour = image.pixelColor(x, y);
-            QVERIFY2(colour == paletteColour(0) || colour == paletteColour(7) || colour == paletteColour(15),
+            QVERIFY2(colour == PaletteColour(0) || colour == PaletteColour(7) || colour == PaletteColour(15),
                      qPrintable(colour.name()));
-            if (x > 3 && x < 28 && y > 3 && y < 28 && colour == paletteColour(0))
+            if (x > 3 && x < 28 && y > 3 && y < 28 && colour == PaletteColour(0))
                 ++ink;
         }
     QVERIFY2(ink > 60, "the tile carries 墨");
@@ -446,8 +446,8 @@ void Form1Test::quitOkEndsWithAllWindows()
     Form1& form = shownForm();
     form.help->trigger();
     form.ver->trigger();
-    QPointer<QWidget> notes = openWindow<Form3>();
-    QPointer<QWidget> version = openWindow<Form2>();
+    QPointer<QWidget> notes = OpenWindow<Form3>();
+    QPointer<QWidget> version = OpenWindow<Form2>();
     QVERIFY(notes && version);
 
     messageBox_.answers = {AnswerOk};
@@ -469,9 +469,9 @@ void Form1Test::quitOkEndsWithAllWindows()
 void Form1Test::quitCancelChangesNothing()
 {
     Form1& form = shownForm();
-    buttonOf(form, "走")->click();
+    ButtonOf(form, "走")->click();
     form.help->trigger();
-    const Labels before = labelsOf(form);
+    const Labels before = LabelsOf(form);
     const QImage board = form.Picture1->picture();
 
     messageBox_.answers = {AnswerCancel};
@@ -481,8 +481,8 @@ void Form1Test::quitCancelChangesNothing()
 
     QCOMPARE(messageBox_.shown.size(), std::size_t(1));
     QVERIFY(form.isVisible());
-    QVERIFY(openWindow<Form3>());
-    const Labels after = labelsOf(form);
+    QVERIFY(OpenWindow<Form3>());
+    const Labels after = LabelsOf(form);
     QCOMPARE(after.count, before.count);
     QCOMPARE(after.on, before.on);
     QCOMPARE(after.kun, before.kun);
@@ -494,7 +494,7 @@ void Form1Test::closingThroughTheFrameAsksNothing()
 {
     Form1& form = shownForm();
     form.ver->trigger();
-    QPointer<QWidget> version = openWindow<Form2>();
+    QPointer<QWidget> version = OpenWindow<Form2>();
     QVERIFY(version);
 
     // The main window goes at once; the program lives until its last window.
@@ -522,10 +522,10 @@ void Form1Test::selectionSequence()
     // pause of each drawing.
     std::vector<Labels> atSound;
     std::vector<Labels> atFirstPause;
-    sound_.onPlay = [&](const QString&) { atSound.push_back(labelsOf(form)); };
+    sound_.onPlay = [&](const QString&) { atSound.push_back(LabelsOf(form)); };
     manualClock_.onWait = [&] {
         if (atFirstPause.size() < atSound.size())
-            atFirstPause.push_back(labelsOf(form));
+            atFirstPause.push_back(LabelsOf(form));
     };
 
     struct Step {
@@ -535,17 +535,17 @@ void Form1Test::selectionSequence()
     const Labels katsu{QStringLiteral("９"), QStringLiteral("カツ"), QString(), QStringLiteral("右からはらう。"), true};
     const Labels sou{QStringLiteral("７"), QStringLiteral("ソウ"), QStringLiteral("はし（る）"),
                      QStringLiteral("上の横ぼうより長くしてね。"), true};
-    const Labels start = labelsOf(form);
+    const Labels start = LabelsOf(form);
     const std::vector<Step> steps{{"活", katsu}, {"走", sou}, {"活", katsu}};
 
     QImage previousBoard = empty;
     for (std::size_t i = 0; i < steps.size(); ++i) {
         const QString kanji = QString::fromUtf8(steps[i].kanji);
-        QTest::mouseClick(buttonOf(form, steps[i].kanji), Qt::LeftButton);
+        QTest::mouseClick(ButtonOf(form, steps[i].kanji), Qt::LeftButton);
 
         QCOMPARE(sound_.requests.last(), kanji + QStringLiteral(".wav"));
         QCOMPARE(QString::fromStdString(form.state().strokeFileName), kanji + QStringLiteral(".mem"));
-        const Labels now = labelsOf(form);
+        const Labels now = LabelsOf(form);
         QCOMPARE(now.count, steps[i].labels.count);
         QCOMPARE(now.on, steps[i].labels.on);
         QCOMPARE(now.kun, steps[i].labels.kun);
@@ -578,7 +578,7 @@ void Form1Test::missingSoundFileIsNoFailure()
     services_ = std::make_unique<Services>(Services{sound, messageBox_, manualClock_});
     form_ = std::make_unique<Form1>(*services_);
     const QImage empty = form_->Picture1->picture();
-    buttonOf(*form_, "活")->click();
+    ButtonOf(*form_, "活")->click();
     QVERIFY(messageBox_.shown.empty());
     QCOMPARE(form_->Label2->text(), QStringLiteral("カツ"));
     QVERIFY(form_->Picture1->picture() != empty);
@@ -608,12 +608,12 @@ void Form1Test::fileFailure()
 
     Form1& form = shownForm();
     if (fileName != QStringLiteral("speed.dat"))
-        buttonOf(form, "活")->click();
+        ButtonOf(form, "活")->click();
     QVERIFY(messageBox_.shown.empty());
     const QImage board = form.Picture1->picture();
     const int waits = manualClock_.waits;
 
-    buttonOf(form, "走")->click();
+    ButtonOf(form, "走")->click();
     QCOMPARE(messageBox_.shown.size(), std::size_t(1));
     QCOMPARE(messageBox_.shown[0].title, QStringLiteral("墨乃介"));
     QCOMPARE(messageBox_.shown[0].type, int(MessageBoxOk));
@@ -628,7 +628,7 @@ void Form1Test::fileFailure()
     // The program goes on: once the file is right, the next click draws.
     writeFile(QStringLiteral("speed.dat"), " 2 \r\n");
     writeFile(QStringLiteral("走.mem"), strokeFile(900, 300, 900, 360));
-    buttonOf(form, "走")->click();
+    ButtonOf(form, "走")->click();
     QCOMPARE(messageBox_.shown.size(), std::size_t(1));
     QVERIFY(form.Picture1->picture() != board);
 }
@@ -654,7 +654,7 @@ void Form1Test::clicksDuringDrawing()
     std::map<QString, int> pausesOf;
     for (const char* kanji : {"活", "走"}) {
         const int before = clock.waits;
-        QTest::mouseClick(buttonOf(form, kanji), Qt::LeftButton);
+        QTest::mouseClick(ButtonOf(form, kanji), Qt::LeftButton);
         pausesOf[QString::fromUtf8(kanji)] = clock.waits - before;
         QVERIFY(pausesOf[QString::fromUtf8(kanji)] > 1);
     }
@@ -669,10 +669,10 @@ void Form1Test::clicksDuringDrawing()
             return;
         queued = true;
         for (const QString& kanji : clicksDuring)
-            queueClick(buttonOf(form, kanji.toUtf8().constData()));
+            QueueClick(ButtonOf(form, kanji.toUtf8().constData()));
     };
 
-    QTest::mouseClick(buttonOf(form, "活"), Qt::LeftButton);
+    QTest::mouseClick(ButtonOf(form, "活"), Qt::LeftButton);
     QCOMPARE(sound_.requests, QStringList{QStringLiteral("活.wav")});
     clock.onWait = nullptr;
     QTRY_COMPARE(sound_.requests.size(), 1 + clicksDuring.size());
@@ -705,7 +705,7 @@ void Form1Test::closeDuringDrawing()
     Form1& form = makeForm(clock);
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
-    QTest::mouseClick(buttonOf(form, "活"), Qt::LeftButton);
+    QTest::mouseClick(ButtonOf(form, "活"), Qt::LeftButton);
     const int pauses = clock.waits;
 
     clock.waits = 0;
@@ -720,7 +720,7 @@ void Form1Test::closeDuringDrawing()
         }
         hiddenDuringDrawing = hiddenDuringDrawing || !form.isVisible();
     };
-    QTest::mouseClick(buttonOf(form, "活"), Qt::LeftButton);
+    QTest::mouseClick(ButtonOf(form, "活"), Qt::LeftButton);
     clock.onWait = nullptr;
 
     QCOMPARE(clock.waits, pauses);
@@ -752,13 +752,13 @@ void Form1Test::inputQueuedBehindACloseIsDropped()
             return;
         QWindowSystemInterface::handleCloseEvent<QWindowSystemInterface::AsynchronousDelivery>(form.windowHandle());
         if (queued == QStringLiteral("speed"))
-            queueClick(form.menuBar(), form.menuBar()->actionGeometry(form.speed).center());
+            QueueClick(form.menuBar(), form.menuBar()->actionGeometry(form.speed).center());
         else if (queued == QStringLiteral("Command1"))
-            queueClick(form.Command1);
+            QueueClick(form.Command1);
         else
-            queueClick(buttonOf(form, queued.toUtf8().constData()));
+            QueueClick(ButtonOf(form, queued.toUtf8().constData()));
     };
-    QTimer::singleShot(0, &form, [&] { QTest::mouseClick(buttonOf(form, "活"), Qt::LeftButton); });
+    QTimer::singleShot(0, &form, [&] { QTest::mouseClick(ButtonOf(form, "活"), Qt::LeftButton); });
     QTimer guard;
     connect(&guard, &QTimer::timeout, [] { QCoreApplication::exit(StillRunning); });
     guard.start(5000);
@@ -767,7 +767,7 @@ void Form1Test::inputQueuedBehindACloseIsDropped()
 
     QCOMPARE(sound_.requests, (QStringList{QStringLiteral("m1.wav"), QStringLiteral("活.wav")}));
     QVERIFY(!form.isVisible());
-    QVERIFY(!openWindow<Form5>());
+    QVERIFY(!OpenWindow<Form5>());
     QVERIFY(messageBox_.shown.empty());
 }
 
@@ -793,7 +793,7 @@ void Form1Test::unexpectedFailureOfADrawing()
             throw std::bad_alloc();
         throw std::logic_error("broken clock");
     };
-    buttonOf(form, "走")->click();
+    ButtonOf(form, "走")->click();
     manualClock_.onWait = nullptr;
     QCOMPARE(messageBox_.shown.size(), std::size_t(1));
     QCOMPARE(messageBox_.shown[0].text, message);
@@ -801,7 +801,7 @@ void Form1Test::unexpectedFailureOfADrawing()
     QCOMPARE(messageBox_.shown[0].type, int(MessageBoxOk));
 
     const QImage board = form.Picture1->picture();
-    buttonOf(form, "活")->click();
+    ButtonOf(form, "活")->click();
     QCOMPARE(messageBox_.shown.size(), std::size_t(1));
     QVERIFY(form.Picture1->picture() != board);
 }

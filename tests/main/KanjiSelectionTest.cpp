@@ -37,7 +37,7 @@ std::string strokeFile(int x1, int y1, int x2, int y2)
     return "1\r\n1, " + record + ", 1, 0, 0, 7, 0, 0\r\n2, " + record + ", 3, 0, 0, 7, 0, 0\r\n3, 99999\r\n99999\r\n";
 }
 
-const KanjiEntry& entryOf(const std::string& kanji)
+const KanjiEntry& EntryOf(const std::string& kanji)
 {
     const auto& catalogue = KanjiCatalogue();
     return *std::find_if(catalogue.begin(), catalogue.end(), [&](const KanjiEntry& e) { return e.kanji == kanji; });
@@ -146,7 +146,7 @@ protected:
     SteppingClock clock;
     KanjiSelection selection{state, {speed, strokes}, {out, out, out, clock, out, out}};
 
-    void select(const char* kanji) { selection.SelectKanji(entryOf(kanji)); }
+    void select(const char* kanji) { selection.SelectKanji(EntryOf(kanji)); }
 
     // The waits that one drawing of the kanji takes on its own.
     int waitsOf(const char* kanji)
@@ -155,7 +155,7 @@ protected:
         Recorder otherOut;
         SteppingClock otherClock;
         KanjiSelection other{otherState, {speed, strokes}, {otherOut, otherOut, otherOut, otherClock, otherOut, otherOut}};
-        other.SelectKanji(entryOf(kanji));
+        other.SelectKanji(EntryOf(kanji));
         return otherClock.waits;
     }
 };

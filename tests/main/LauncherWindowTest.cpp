@@ -43,7 +43,7 @@ void LauncherWindowTest::fitsTheScreenWhateverItsText()
 int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
-    setUpApplication(app);
+    SetUpApplication(app);
     LauncherWindowTest test;
     return QTest::qExec(&test, argc, argv);
 }

@@ -25,7 +25,7 @@ CommandLine read(std::vector<std::string> args, const char* variable)
     std::vector<const char*> argv;
     for (const std::string& arg : args)
         argv.push_back(arg.c_str());
-    return readCommandLine(int(argv.size()), argv.data(), variable);
+    return ReadCommandLine(int(argv.size()), argv.data(), variable);
 }
 
 } // namespace
@@ -44,7 +44,7 @@ TEST(ScaleChoice, ParsesFactorsFromOneToEight)
         {"1e0", {}},    {"+2", {}},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(parseScale(c.text), c.factor) << '"' << c.text << '"';
+        EXPECT_EQ(ParseScale(c.text), c.factor) << '"' << c.text << '"';
 }
 
 TEST(ScaleChoice, OptionWinsOverTheVariableAndBadValuesLeaveItAutomatic)
@@ -113,7 +113,7 @@ TEST(ScaleChoice, ArgumentsThatAreNotTheProgramsAreNamedInBothLanguages)
         std::vector<const char*> argv;
         for (const std::string& arg : args)
             argv.push_back(arg.c_str());
-        const std::vector<std::string> complaints = complaintsAboutUnknown(int(argv.size()), argv.data());
+        const std::vector<std::string> complaints = ComplaintsAboutUnknown(int(argv.size()), argv.data());
         ASSERT_EQ(complaints.size(), c.named.size());
         for (std::size_t i = 0; i < complaints.size(); ++i) {
             for (const std::string& part : {"「" + c.named[i] + "」", "\"" + c.named[i] + "\"",
@@ -142,10 +142,10 @@ TEST(ScaleChoice, AskedForFactorIsLoweredInQuartersUntilTheWindowFits)
         {5, {3840, 2160}, 5.0},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(fittingScale(c.requested, MainWindow, Frame, c.screen), c.used)
+        EXPECT_EQ(FittingScale(c.requested, MainWindow, Frame, c.screen), c.used)
             << c.requested << " on " << c.screen.width << " x " << c.screen.height;
     // Exactly filling the area is fitting.
-    EXPECT_EQ(fittingScale(2.5, {100, 100}, {0, 0}, {250, 250}), 2.5);
+    EXPECT_EQ(FittingScale(2.5, {100, 100}, {0, 0}, {250, 250}), 2.5);
 }
 
 TEST(ScaleChoice, AutomaticFactorIsTheLargestQuarterThatFits)
@@ -168,7 +168,7 @@ TEST(ScaleChoice, AutomaticFactorIsTheLargestQuarterThatFits)
         {{0, 0}, 1.0},
     };
     for (const Case& c : cases) {
-        const double factor = automaticScale(MainWindow, Frame, c.screen);
+        const double factor = AutomaticScale(MainWindow, Frame, c.screen);
         EXPECT_EQ(factor, c.factor) << c.screen.width << " x " << c.screen.height;
         if (factor > MinScale) {
             EXPECT_LE(MainWindow.width * factor + Frame.width, ScreenShare * c.screen.width);
@@ -176,7 +176,7 @@ TEST(ScaleChoice, AutomaticFactorIsTheLargestQuarterThatFits)
         }
     }
     // A window that fits exactly takes that factor.
-    EXPECT_EQ(automaticScale({100, 100}, {0, 0}, {250, 1000}), 2.25);
+    EXPECT_EQ(AutomaticScale({100, 100}, {0, 0}, {250, 1000}), 2.25);
 }
 
 TEST(ScaleChoice, WindowsMoveOntoTheScreenOnlyAsFarAsNeeded)
@@ -192,5 +192,5 @@ TEST(ScaleChoice, WindowsMoveOntoTheScreenOnlyAsFarAsNeeded)
         {10, 100, 40, 1000, 30},   // a panel at the top
     };
     for (const Case& c : cases)
-        EXPECT_EQ(shiftInto(c.start, c.length, c.areaStart, c.areaLength), c.shift) << c.start << '+' << c.length;
+        EXPECT_EQ(ShiftInto(c.start, c.length, c.areaStart, c.areaLength), c.shift) << c.start << '+' << c.length;
 }

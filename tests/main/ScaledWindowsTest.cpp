@@ -40,7 +40,7 @@ struct Look {
     std::map<QString, int> fontHeights;
 };
 
-Look lookOf(QWidget& window)
+Look LookOf(QWidget& window)
 {
     Look look;
     const qreal ratio = window.devicePixelRatioF();
@@ -83,7 +83,7 @@ private:
 
 void ScaledWindowsTest::initTestCase()
 {
-    setUpApplication(*qApp);
+    SetUpApplication(*qApp);
     QVERIFY(dir_.isValid());
     oldDir_ = QDir::currentPath();
     QVERIFY(QDir::setCurrent(dir_.path()));
@@ -97,19 +97,19 @@ void ScaledWindowsTest::init() { services_ = std::make_unique<Services>(Services
 void ScaledWindowsTest::cleanup()
 {
     services_.reset();
-    setScaleForTests(1);
+    SetScaleForTests(1);
 }
 
 Look ScaledWindowsTest::shownLook(double factor)
 {
-    setScaleForTests(factor);
+    SetScaleForTests(factor);
     Form1 form(*services_);
     form.placeOnScreen();
     form.show();
     if (!QTest::qWaitForWindowExposed(&form))
         qWarning("main window not exposed");
     form.Picture1->setBackColour(15);
-    Look look = lookOf(form);
+    Look look = LookOf(form);
     look.controls[QStringLiteral("picture")] = QRect(QPoint(), form.Picture1->picture().size());
 
     QPointer<Form5> dialog;
@@ -117,7 +117,7 @@ Look ScaledWindowsTest::shownLook(double factor)
     SpeedFile speedFile;
     Form5::open(dialog, speed, working, speedFile, messageBox_);
     if (dialog && QTest::qWaitForWindowExposed(dialog)) {
-        const Look dialogLook = lookOf(*dialog);
+        const Look dialogLook = LookOf(*dialog);
         for (const auto& [name, rect] : dialogLook.controls)
             look.controls[QStringLiteral("Form5.") + name] = rect;
         look.controls[QStringLiteral("Form5")] = dialogLook.window;
@@ -148,19 +148,19 @@ void ScaledWindowsTest::automaticFactorFitsTheScreen()
 {
     // One design measures the main window for itself and for the launcher's
     // message window: the main window's size at factor 1.
-    const Extent design = designSizeOf(MainWindowDesign());
+    const Extent design = DesignSizeOf(MainWindowDesign());
     {
         Form1 form(*services_);
         QCOMPARE(QSizeF(design.width, design.height), QSizeF(form.size()));
     }
-    QCOMPARE(settledScale(std::nullopt, design, 1), 2.5);
+    QCOMPARE(SettledScale(std::nullopt, design, 1), 2.5);
     // Judged from an application that runs at another factor already, the same.
     for (const double current : {2.0, 2.5, 3.0}) {
-        setScaleForTests(current);
-        QCOMPARE(settledScale(std::nullopt, designSizeOf(MainWindowDesign()), current), 2.5);
+        SetScaleForTests(current);
+        QCOMPARE(SettledScale(std::nullopt, DesignSizeOf(MainWindowDesign()), current), 2.5);
     }
 
-    setScaleForTests(2.5);
+    SetScaleForTests(2.5);
     Form1 form(*services_);
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
@@ -182,17 +182,17 @@ void ScaledWindowsTest::askedForFactorIsLoweredToFitTheScreen()
     // 350 + 18 pixels high with a 40-pixel frame fit 1080 up to a factor of 2.83.
     const Case cases[] = {{1, 1}, {1.5, 1.5}, {2.8, 2.8}, {3, 2.75}, {2.9, 2.75}, {5, 2.75}, {8, 2.75}};
     for (const double current : {1.0, 3.0}) {
-        setScaleForTests(current);
-        const Extent design = designSizeOf(MainWindowDesign());
+        SetScaleForTests(current);
+        const Extent design = DesignSizeOf(MainWindowDesign());
         for (const Case& c : cases)
-            QVERIFY2(settledScale(c.requested, design, current) == c.used,
+            QVERIFY2(SettledScale(c.requested, design, current) == c.used,
                      qPrintable(QStringLiteral("%1 at %2").arg(c.requested).arg(current)));
     }
     // A window that does not fit even at 1 stays at 1.
-    QCOMPARE(settledScale(3, {4000, 3000}, 1), 1.0);
+    QCOMPARE(SettledScale(3, {4000, 3000}, 1), 1.0);
 
     // At the lowered factor the main window with its frame lies on the screen.
-    setScaleForTests(2.75);
+    SetScaleForTests(2.75);
     Form1 form(*services_);
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));

@@ -14,7 +14,7 @@ using namespace suminosuke;
 
 namespace {
 
-const KanjiEntry& entryOf(const std::string& kanji)
+const KanjiEntry& EntryOf(const std::string& kanji)
 {
     for (const KanjiEntry& entry : KanjiCatalogue())
         if (kanji == entry.kanji)
@@ -57,7 +57,7 @@ TEST(VoiceText, ReadingsAsSpoken)
         {"話", "わ。はなす、はなし"},
     };
     for (const auto& c : cases) {
-        const auto spoken = SpokenReadings(entryOf(c.kanji));
+        const auto spoken = SpokenReadings(EntryOf(c.kanji));
         ASSERT_TRUE(spoken) << c.kanji;
         EXPECT_EQ(*spoken, c.spoken) << c.kanji;
     }

@@ -77,7 +77,7 @@ const std::vector<Case>& Cases()
     return cases;
 }
 
-void expectReadsTheTable(const Reading& reading)
+void ExpectReadsTheTable(const Reading& reading)
 {
     for (const Case& c : Cases()) {
         double value = Untouched;
@@ -93,7 +93,7 @@ void expectReadsTheTable(const Reading& reading)
 TEST(DecimalNumberTest, BothReadingsReadTheTable)
 {
     for (const Reading& reading : Readings())
-        expectReadsTheTable(reading);
+        ExpectReadsTheTable(reading);
 }
 
 // Every number of the stroke files' shape, with up to 17 significant digits,
@@ -144,7 +144,7 @@ TEST(DecimalNumberTest, ADesktopThatWritesACommaStillReadsThePoint)
     if (!locale.empty()) {
         EXPECT_STREQ(std::localeconv()->decimal_point, ",") << locale;
         for (const Reading& reading : Readings())
-            expectReadsTheTable(reading);
+            ExpectReadsTheTable(reading);
         std::setlocale(LC_NUMERIC, "C");
     }
     if (!made.empty())

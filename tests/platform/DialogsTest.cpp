@@ -36,7 +36,7 @@ struct Seen {
 };
 
 // Shows a box and answers it from inside its event loop with `answer`.
-int showAndAnswer(int type, const QString& text, Seen& seen, const Answer& answer)
+int ShowAndAnswer(int type, const QString& text, Seen& seen, const Answer& answer)
 {
     QTimer::singleShot(0, [&] {
         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
@@ -54,7 +54,7 @@ int showAndAnswer(int type, const QString& text, Seen& seen, const Answer& answe
     return QtMessageBox().show(nullptr, text, QStringLiteral("終了確認"), type);
 }
 
-QStringList familiesRendering(const QString& text, const QFont& font)
+QStringList FamiliesRendering(const QString& text, const QFont& font)
 {
     QTextLayout layout(text, font);
     layout.beginLayout();
@@ -80,12 +80,12 @@ private slots:
     void japaneseTextUsesAJapaneseFont();
 };
 
-void DialogsTest::initTestCase() { setUpApplication(*qApp); }
+void DialogsTest::initTestCase() { SetUpApplication(*qApp); }
 
 void DialogsTest::messageBoxLooksAsDesigned()
 {
     Seen seen;
-    const int answer = showAndAnswer(MessageBoxOkCancel, QStringLiteral("終了しますか？"), seen,
+    const int answer = ShowAndAnswer(MessageBoxOkCancel, QStringLiteral("終了しますか？"), seen,
                                      [](QMessageBox* box) { QTest::keyClick(box, Qt::Key_Escape); });
     QCOMPARE(answer, int(AnswerCancel));
     QCOMPARE(seen.title, QStringLiteral("終了確認"));
@@ -122,7 +122,7 @@ void DialogsTest::messageBoxAnswers()
     QFETCH(Answer, answer);
     QFETCH(int, expected);
     Seen seen;
-    QCOMPARE(showAndAnswer(type, QStringLiteral("「<b>活</b>.mem」が見つかりません。"), seen, answer), expected);
+    QCOMPARE(ShowAndAnswer(type, QStringLiteral("「<b>活</b>.mem」が見つかりません。"), seen, answer), expected);
     QCOMPARE(seen.buttons.size(), type == MessageBoxOk ? 1 : 2);
 }
 
@@ -139,7 +139,7 @@ void DialogsTest::designFontsAreSubstituted()
     QFETCH(QString, requested);
     QFETCH(QString, used);
     QCOMPARE(QFontInfo(QFont(requested)).family(), used);
-    for (const QString& family : familiesRendering(QStringLiteral("注意点"), QFont(requested)))
+    for (const QString& family : FamiliesRendering(QStringLiteral("注意点"), QFont(requested)))
         QCOMPARE(family.toLower(), used.toLower());
 }
 
@@ -148,7 +148,7 @@ void DialogsTest::japaneseTextUsesAJapaneseFont()
     // Texts of the windows in the default font: every Japanese glyph must
     // come from a Japanese font, not from whatever fallback fontconfig offers.
     const QString text = QStringLiteral("墨乃介 Ver2.0（漢字小学2年生）スピード変更・はし（る）キャンセル");
-    const QStringList families = familiesRendering(text, QApplication::font());
+    const QStringList families = FamiliesRendering(text, QApplication::font());
     QVERIFY(!families.isEmpty());
     bool japanese = false;
     for (const QString& family : families) {

@@ -45,7 +45,7 @@ struct Fixture {
     {
         window.resize(200, 200);
         button->setGeometry(0, 0, 19, 19);
-        placeTwips(board, 300, 300, 1935, 1935);
+        PlaceTwips(board, 300, 300, 1935, 1935);
         button->setFocus();
         window.show();
     }
@@ -54,7 +54,7 @@ struct Fixture {
 // The runs of `colour` along a line of pixels: their lengths, in order. A run
 // is broken by any other colour.
 template <typename At>
-QList<int> runsOf(QRgb colour, int length, At at)
+QList<int> RunsOf(QRgb colour, int length, At at)
 {
     QList<int> runs;
     bool inRun = false;
@@ -123,7 +123,7 @@ QImage drawingArea(const QImage& widgetImage, const DrawingBoard& board)
 QImage pictureRgb(const DrawingBoard& board) { return board.picture().convertToFormat(QImage::Format_RGB32); }
 
 // Something of everything: guide line, dots, a disc and a pie.
-void drawSample(DrawingBoard& board)
+void DrawSample(DrawingBoard& board)
 {
     board.setBackColour(15);
     board.drawLine(0, 960, 1932, 960, 8);
@@ -197,7 +197,7 @@ void DrawingBoardTest::init()
 void DrawingBoardTest::cleanup()
 {
     fixture_.reset();
-    testing::setScaleForTests(1);
+    testing::SetScaleForTests(1);
 }
 
 void DrawingBoardTest::showsTheDefaultBackgroundUntilTheFirstDrawing()
@@ -479,7 +479,7 @@ void DrawingBoardTest::drawingReachesTheScreenWithinTwoTurns()
 {
     // One turn of the event loop tells the widget what changed, the next
     // paints it.
-    drawSample(board());
+    DrawSample(board());
     QCoreApplication::processEvents();
     QCoreApplication::processEvents();
 
@@ -496,7 +496,7 @@ void DrawingBoardTest::drawingReachesTheScreenWithinTwoTurns()
 
 void DrawingBoardTest::repaintBringsThePictureBack()
 {
-    drawSample(board());
+    DrawSample(board());
     QCoreApplication::processEvents();
     // As when a window that lay over the board goes away: the board is asked
     // to paint again and must bring its drawing back.
@@ -505,7 +505,7 @@ void DrawingBoardTest::repaintBringsThePictureBack()
 
 void DrawingBoardTest::partialRepaintPaintsThatPart()
 {
-    drawSample(board());
+    DrawSample(board());
     const int ratio = int(board().devicePixelRatioF());
     const QRect part(31, 20, 40, 25); // widget pixels, inside the border
     QPixmap target(board().size() * ratio);
@@ -525,7 +525,7 @@ void DrawingBoardTest::partialRepaintPaintsThatPart()
 
 void DrawingBoardTest::focusRingShowsWhileTheBoardHasTheFocus()
 {
-    drawSample(board());
+    DrawSample(board());
     const QImage picture = pictureRgb(board());
     const int ratio = int(board().devicePixelRatioF());
     const QColor highlight = board().palette().color(QPalette::Highlight);
@@ -557,7 +557,7 @@ void DrawingBoardTest::guideLinesAndBorderAreSharpAtEveryFactor()
 {
     QFETCH(double, factor);
     fixture_.reset();
-    testing::setScaleForTests(factor);
+    testing::SetScaleForTests(factor);
     fixture_ = std::make_unique<Fixture>();
     QVERIFY(QTest::qWaitForWindowExposed(&fixture_->window));
     const qreal ratio = board().devicePixelRatioF();
@@ -582,8 +582,8 @@ void DrawingBoardTest::guideLinesAndBorderAreSharpAtEveryFactor()
     }
     const auto down = [&](int y) { return picture.pixel(column, y); };
     const auto across = [&](int x) { return picture.pixel(x, row); };
-    QCOMPARE(runsOf(DarkGrey, picture.height(), down), (QList<int>{lineWidth, lineWidth}));
-    QCOMPARE(runsOf(DarkGrey, picture.width(), across), QList<int>{lineWidth});
+    QCOMPARE(RunsOf(DarkGrey, picture.height(), down), (QList<int>{lineWidth, lineWidth}));
+    QCOMPARE(RunsOf(DarkGrey, picture.width(), across), QList<int>{lineWidth});
     // The bottom line stays clear of the border: white rows below it.
     QCOMPARE(picture.pixel(column, picture.height() - 1) & 0xFFFFFF, White);
 
@@ -592,7 +592,7 @@ void DrawingBoardTest::guideLinesAndBorderAreSharpAtEveryFactor()
     const QRgb frame = board().palette().color(QPalette::WindowText).rgb() & 0xFFFFFF;
     const int middle = shown.height() / 4;
     const auto leftEdge = [&](int x) { return shown.pixel(x, middle); };
-    const QList<int> border = runsOf(frame, shown.width(), leftEdge);
+    const QList<int> border = RunsOf(frame, shown.width(), leftEdge);
     QVERIFY(!border.isEmpty());
     QCOMPARE(border.first(), std::max(1, int(std::floor(ratio + 1e-6))));
     QCOMPARE(shown.pixel(border.first(), middle) & 0xFFFFFF, White);
@@ -612,7 +612,7 @@ void DrawingBoardTest::borderMeetsThePictureOnTheScreenAtEveryFactor()
     // with no line of the window's colour left between them.
     QFETCH(double, factor);
     fixture_.reset();
-    testing::setScaleForTests(factor);
+    testing::SetScaleForTests(factor);
     fixture_ = std::make_unique<Fixture>();
     QVERIFY(QTest::qWaitForWindowExposed(&fixture_->window));
     QCoreApplication::processEvents();
@@ -661,7 +661,7 @@ void DrawingBoardTest::changesRepaintTheBoardAlone()
     PaintCount beside(*neighbour);
     PaintCount boardPaints(board());
 
-    drawSample(board());
+    DrawSample(board());
     QCoreApplication::processEvents();
     QCoreApplication::processEvents();
     QVERIFY(boardPaints.paints > 0);

@@ -39,11 +39,11 @@ void GeometryTest::twipsMapToPixels()
 {
     QFETCH(int, twips);
     QFETCH(int, pixels);
-    QCOMPARE(twipsToPixels(twips), pixels);
+    QCOMPARE(TwipsToPixels(twips), pixels);
 
     QWidget parent;
     auto* control = new QWidget(&parent);
-    placeTwips(control, twips, 2 * twips, 3 * twips, 4 * twips);
+    PlaceTwips(control, twips, 2 * twips, 3 * twips, 4 * twips);
     QCOMPARE(control->geometry(), QRect(pixels, 2 * pixels, 3 * pixels, 4 * pixels));
 }
 
@@ -56,18 +56,18 @@ void GeometryTest::paletteHoldsTheEgaColours()
     } named[] = {{Black, 0x000000}, {LightGrey, 0xAAAAAA}, {DarkGrey, 0x555555}, {LightRed, 0xFF5555},
                  {White, 0xFFFFFF}};
     for (const auto& colour : named)
-        QCOMPARE(paletteColour(colour.index).rgb(), 0xFF000000u | colour.rgb);
+        QCOMPARE(PaletteColour(colour.index).rgb(), 0xFF000000u | colour.rgb);
 
     // The EGA rule: bits 2, 1 and 0 turn red, green and blue on at 0xAA, bit 3
     // adds 0x55 to every channel; brown (6) has its green at 0x55 instead.
     for (int index = 0; index < 16; ++index) {
         const auto channel = [index](int bit) { return (index & bit ? 0xAA : 0) + (index & 8 ? 0x55 : 0); };
         const int green = index == 6 ? 0x55 : channel(2);
-        QCOMPARE(paletteColour(index), QColor(channel(4), green, channel(1)));
+        QCOMPARE(PaletteColour(index), QColor(channel(4), green, channel(1)));
     }
 
     for (int outside : {-1, 16, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()})
-        QCOMPARE(paletteColour(outside), QColor(Qt::black));
+        QCOMPARE(PaletteColour(outside), QColor(Qt::black));
 }
 
 void GeometryTest::clientAreaSitsAtItsScreenPlace_data()
@@ -86,7 +86,7 @@ void GeometryTest::clientAreaSitsAtItsScreenPlace()
         window.menuBar()->addMenu(QStringLiteral("注  意(&H)"));
     }
     auto* button = new QPushButton(QStringLiteral("終     了"), window.clientArea());
-    placeTwips(button, 1080, 4800, 6975, 375);
+    PlaceTwips(button, 1080, 4800, 6975, 375);
     window.placeClientArea(285, 1110);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));

@@ -70,7 +70,7 @@ private:
 };
 
 // A tenth of a second (or `seconds`) of silence as a 16-bit mono WAV file.
-QByteArray silentWave(double seconds = 0.1)
+QByteArray SilentWave(double seconds = 0.1)
 {
     const quint32 samples = quint32(22050 * seconds);
     QByteArray wave;
@@ -101,7 +101,7 @@ void writeFile(const QString& name, const QByteArray& content)
 
 // The streams that this process plays on the audio server, or -1 when the
 // server cannot be asked.
-int streamsOnTheServer()
+int StreamsOnTheServer()
 {
     QProcess pactl;
     pactl.start(QStringLiteral("pactl"), {QStringLiteral("list"), QStringLiteral("sink-inputs")});
@@ -149,7 +149,7 @@ void SoundTest::initTestCase()
 {
     QVERIFY(dir_.isValid());
     QVERIFY(QDir::setCurrent(dir_.path()));
-    writeFile(QStringLiteral("m1.wav"), silentWave());
+    writeFile(QStringLiteral("m1.wav"), SilentWave());
 }
 
 void SoundTest::aMissingFileIsReportedOnceBeforeAnySound()
@@ -255,37 +255,37 @@ void SoundTest::modulesOfAnotherBuildOrWithoutAPlayerAreRefused()
 
 void SoundTest::soundEndsWhenTheApplicationIsAboutToQuit()
 {
-    writeFile(QStringLiteral("長.wav"), silentWave(5));
-    if (streamsOnTheServer() < 0)
+    writeFile(QStringLiteral("長.wav"), SilentWave(5));
+    if (StreamsOnTheServer() < 0)
         QSKIP("no audio server to ask for the streams it plays");
     PaintedWindow window;
     QVERIFY(window.exposed);
     QtSound sound(QStringLiteral(SUMINOSUKE_SOUND_MODULE));
     window.paintAgain();
     sound.play(QStringLiteral("長.wav"));
-    QTRY_COMPARE_WITH_TIMEOUT(streamsOnTheServer(), 1, 3000);
+    QTRY_COMPARE_WITH_TIMEOUT(StreamsOnTheServer(), 1, 3000);
     // The close path of the program: the event loop ends, the application
     // says it is about to quit; the QtSound itself is still there.
     QTimer::singleShot(0, [] { QCoreApplication::quit(); });
     QCoreApplication::exec();
-    QCOMPARE(streamsOnTheServer(), 0);
+    QCOMPARE(StreamsOnTheServer(), 0);
     StderrCapture capture;
     sound.play(QStringLiteral("長.wav"));
     QTest::qWait(200);
-    QCOMPARE(streamsOnTheServer(), 0);
+    QCOMPARE(StreamsOnTheServer(), 0);
     QVERIFY(capture.text().isEmpty());
 }
 
 void SoundTest::playsInAFolderWhosePathIsNotUtf8()
 {
-    if (streamsOnTheServer() < 0)
+    if (StreamsOnTheServer() < 0)
         QSKIP("no audio server to ask for the streams it plays");
     const QByteArray folder = QFile::encodeName(dir_.path()) + "/\xFF\xFE folder";
     QCOMPARE(::mkdir(folder.constData(), 0700), 0);
     char previous[4096];
     QVERIFY(::getcwd(previous, sizeof previous));
     QCOMPARE(::chdir(folder.constData()), 0);
-    const QByteArray wave = silentWave(3);
+    const QByteArray wave = SilentWave(3);
     const int fd = ::open("声.wav", O_WRONLY | O_CREAT | O_TRUNC, 0644);
     QVERIFY(fd >= 0 && ::write(fd, wave.constData(), size_t(wave.size())) == wave.size());
     ::close(fd);
@@ -297,7 +297,7 @@ void SoundTest::playsInAFolderWhosePathIsNotUtf8()
         QtSound sound(QStringLiteral(SUMINOSUKE_SOUND_MODULE));
         window.paintAgain();
         sound.play(QStringLiteral("声.wav"));
-        QTRY_COMPARE_WITH_TIMEOUT(streamsOnTheServer(), 1, 3000);
+        QTRY_COMPARE_WITH_TIMEOUT(StreamsOnTheServer(), 1, 3000);
     }
     QCOMPARE(::chdir(previous), 0);
     const QString text = capture.text();

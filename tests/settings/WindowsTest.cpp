@@ -124,7 +124,7 @@ private:
     QPointer<Form5> form5_;
 };
 
-void WindowsTest::initTestCase() { setUpApplication(*qApp); }
+void WindowsTest::initTestCase() { SetUpApplication(*qApp); }
 
 void WindowsTest::init()
 {

@@ -30,7 +30,7 @@ namespace {
 // The clean pages, read from the libraries and fonts, count as private or
 // shared as other processes on the machine happen to map them, and would
 // make the figure wander.
-long writtenKiB()
+long WrittenKiB()
 {
     std::ifstream rollup("/proc/self/smaps_rollup");
     for (std::string line; std::getline(rollup, line);)
@@ -114,11 +114,11 @@ void SoakTest::everyKanjiInTurnThenQuit()
         selectEveryKanji(form, sound, messageBox);
         if (QTest::currentTestFailed())
             return;
-        const long afterFirst = writtenKiB();
+        const long afterFirst = WrittenKiB();
         selectEveryKanji(form, sound, messageBox);
         if (QTest::currentTestFailed())
             return;
-        const long growth = writtenKiB() - afterFirst;
+        const long growth = WrittenKiB() - afterFirst;
         QCOMPARE(form.state().speedLevel, std::int16_t(1));
         qInfo("written memory: %ld KiB after the first pass over all %zu kanji, %ld KiB more after the second",
               afterFirst, form.kanjiButtons.size(), growth);

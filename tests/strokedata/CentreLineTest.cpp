@@ -24,7 +24,7 @@ Point bezier(const Cubic& c, double t)
 
 Point kanjiVgToTwips(Point p) { return {860 + (p.x - 54.5) * 16, 860 + (p.y - 54.5) * 16}; }
 
-double distanceToPolyline(Point p, const std::vector<Point>& line)
+double DistanceToPolyline(Point p, const std::vector<Point>& line)
 {
     double best = std::numeric_limits<double>::infinity();
     for (std::size_t k = 1; k < line.size(); ++k) {
@@ -45,13 +45,13 @@ double separation(const std::vector<Point>& curve, const std::vector<Point>& pol
 {
     double worst = 0;
     for (const Point& p : curve)
-        worst = std::max(worst, distanceToPolyline(p, polyline));
+        worst = std::max(worst, DistanceToPolyline(p, polyline));
     for (std::size_t k = 1; k < polyline.size(); ++k) {
         const Point a = polyline[k - 1], b = polyline[k];
         const int steps = std::max(1, int(std::hypot(b.x - a.x, b.y - a.y) * 2));
         for (int i = 0; i <= steps; ++i) {
             const double t = double(i) / steps;
-            worst = std::max(worst, distanceToPolyline({a.x + t * (b.x - a.x), a.y + t * (b.y - a.y)}, curve));
+            worst = std::max(worst, DistanceToPolyline({a.x + t * (b.x - a.x), a.y + t * (b.y - a.y)}, curve));
         }
     }
     return worst;
@@ -65,7 +65,7 @@ struct KnownCurve {
 
 // Curves whose points are known independently of the parser. The quarter
 // circle has radius 40 units (640 twips), the usual four-point approximation.
-const std::vector<KnownCurve>& knownCurves()
+const std::vector<KnownCurve>& KnownCurves()
 {
     static const std::vector<KnownCurve> curves = {
         {"straight cubic", "M10,20C30,40,50,60,70,80", {{{10, 20}, {30, 40}, {50, 60}, {70, 80}}}},
@@ -81,7 +81,7 @@ const std::vector<KnownCurve>& knownCurves()
 
 TEST(CentreLine, StaysWithinThreeTwipsOfTheCurve)
 {
-    for (const KnownCurve& known : knownCurves()) {
+    for (const KnownCurve& known : KnownCurves()) {
         SCOPED_TRACE(known.name);
         std::vector<Point> curve;
         for (const Cubic& piece : known.pieces)
@@ -223,7 +223,7 @@ TEST(EndAtLastCrossing, EndsOnTheCentreLineItCrosses)
     std::vector<Point> original{line.back().p0};
     FlattenCubic(line.back(), 0.0001, original);
     for (double t : {0.25, 0.5, 0.75, 1.0})
-        EXPECT_LT(distanceToPolyline(bezier(cut.back(), t), original), 0.001) << t;
+        EXPECT_LT(DistanceToPolyline(bezier(cut.back(), t), original), 0.001) << t;
     EXPECT_LT(cut.back().p3.x, line.back().p3.x - 4);
 }
 

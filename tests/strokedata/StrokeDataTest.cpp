@@ -59,10 +59,10 @@ public:
 
     std::int64_t number()
     {
-        while (pos_ < text_.size() && (isSpaceOrTab(text_[pos_]) || isLineEnd(text_[pos_])))
+        while (pos_ < text_.size() && (IsSpaceOrTab(text_[pos_]) || isLineEnd(text_[pos_])))
             ++pos_;
         const std::size_t start = pos_;
-        while (pos_ < text_.size() && !isSpaceOrTab(text_[pos_]) && !isLineEnd(text_[pos_]) && text_[pos_] != ',')
+        while (pos_ < text_.size() && !IsSpaceOrTab(text_[pos_]) && !isLineEnd(text_[pos_]) && text_[pos_] != ',')
             ++pos_;
         if (start == pos_)
             fail("the file ends where a number is expected");
@@ -100,18 +100,18 @@ public:
 
     bool atEnd()
     {
-        while (pos_ < text_.size() && (isSpaceOrTab(text_[pos_]) || isLineEnd(text_[pos_])))
+        while (pos_ < text_.size() && (IsSpaceOrTab(text_[pos_]) || isLineEnd(text_[pos_])))
             ++pos_;
         return pos_ == text_.size();
     }
 
 private:
-    static bool isSpaceOrTab(char c) { return c == ' ' || c == '\t'; }
+    static bool IsSpaceOrTab(char c) { return c == ' ' || c == '\t'; }
     static bool isLineEnd(char c) { return c == '\r' || c == '\n'; }
 
     void skipBlanks()
     {
-        while (pos_ < text_.size() && isSpaceOrTab(text_[pos_]))
+        while (pos_ < text_.size() && IsSpaceOrTab(text_[pos_]))
             ++pos_;
     }
 
@@ -155,7 +155,7 @@ struct StrokeFileFields {
     bool nothingBehind = false;
 };
 
-StrokeFileFields readFields(std::string_view text)
+StrokeFileFields ReadFields(std::string_view text)
 {
     FieldReader fields(text);
     StrokeFileFields file;
@@ -191,17 +191,17 @@ StrokeFileFields readFields(std::string_view text)
 
 fs::path committedPath(const KanjiEntry& entry) { return StrokeDir / StrokeFileName(entry); }
 
-std::optional<StrokeFileFields> committedFields(const KanjiEntry& entry)
+std::optional<StrokeFileFields> CommittedFields(const KanjiEntry& entry)
 {
     try {
-        return readFields(readFile(committedPath(entry)));
+        return ReadFields(readFile(committedPath(entry)));
     } catch (const std::exception& error) {
         ADD_FAILURE() << StrokeFileName(entry) << ": " << error.what();
         return std::nullopt;
     }
 }
 
-int strokeCount(const StrokeFileFields& file)
+int StrokeCount(const StrokeFileFields& file)
 {
     std::set<std::int64_t> strokes;
     for (const FileRecord& r : file.records)
@@ -210,11 +210,11 @@ int strokeCount(const StrokeFileFields& file)
 }
 
 // The stroke file reader's conversion from thirds of a twip to whole twips.
-float toTwips(std::int64_t thirds) { return std::floor(float(thirds) / 3 + 0.5f); }
+float ToTwips(std::int64_t thirds) { return std::floor(float(thirds) / 3 + 0.5f); }
 
 // Why the tests that read KanjiVG skip: where its folder comes from and how
 // to point at another.
-std::string kanjiVgAbsent()
+std::string KanjiVgAbsent()
 {
     return "KanjiVG folder " + KanjiVgDir.string() +
            " is absent. It holds KanjiVG's SVG files and lies by default in ../shared/kanjivg beside the "
@@ -225,7 +225,7 @@ TEST(CommittedStrokeFiles, FollowTheStrokeFileFormat)
 {
     for (const KanjiEntry& entry : KanjiCatalogue()) {
         SCOPED_TRACE(StrokeFileName(entry));
-        const std::optional<StrokeFileFields> file = committedFields(entry);
+        const std::optional<StrokeFileFields> file = CommittedFields(entry);
         if (!file)
             continue;
         const auto& records = file->records;
@@ -249,7 +249,7 @@ TEST(CommittedStrokeFiles, FollowTheStrokeFileFormat)
             }
         }
 
-        const int strokes = strokeCount(*file);
+        const int strokes = StrokeCount(*file);
         ASSERT_EQ(file->captions.size(), std::size_t(std::min(strokes, MaxCaptionRecords)));
         EXPECT_EQ(file->captionEndMark, strokes < MaxCaptionRecords);
         for (std::size_t j = 0; j < file->captions.size(); ++j) {
@@ -264,8 +264,8 @@ TEST(CommittedStrokeFiles, HaveTheCataloguesStrokeCount)
 {
     for (const KanjiEntry& entry : KanjiCatalogue()) {
         SCOPED_TRACE(StrokeFileName(entry));
-        if (const std::optional<StrokeFileFields> file = committedFields(entry)) {
-            EXPECT_EQ(strokeCount(*file), test::StrokeCountValue(entry.strokeCount)) << entry.strokeCount;
+        if (const std::optional<StrokeFileFields> file = CommittedFields(entry)) {
+            EXPECT_EQ(StrokeCount(*file), test::StrokeCountValue(entry.strokeCount)) << entry.strokeCount;
         }
     }
 }
@@ -273,11 +273,11 @@ TEST(CommittedStrokeFiles, HaveTheCataloguesStrokeCount)
 TEST(CommittedStrokeFiles, HaveKanjiVgsStrokeCount)
 {
     if (!fs::is_directory(KanjiVgDir))
-        GTEST_SKIP() << kanjiVgAbsent();
+        GTEST_SKIP() << KanjiVgAbsent();
     for (const KanjiEntry& entry : KanjiCatalogue()) {
         SCOPED_TRACE(StrokeFileName(entry));
-        if (const std::optional<StrokeFileFields> file = committedFields(entry)) {
-            EXPECT_EQ(strokeCount(*file),
+        if (const std::optional<StrokeFileFields> file = CommittedFields(entry)) {
+            EXPECT_EQ(StrokeCount(*file),
                       int(ReadKanjiVg((KanjiVgDir / KanjiVgFileName(entry.kanji)).string()).strokes.size()));
         }
     }
@@ -290,7 +290,7 @@ TEST(CommittedStrokeFiles, LoadWithTheStrokeFileReader)
     StrokeTables tables;
     for (const KanjiEntry& entry : KanjiCatalogue()) {
         SCOPED_TRACE(StrokeFileName(entry));
-        const std::optional<StrokeFileFields> file = committedFields(entry);
+        const std::optional<StrokeFileFields> file = CommittedFields(entry);
         if (!file)
             continue;
         try {
@@ -304,10 +304,10 @@ TEST(CommittedStrokeFiles, LoadWithTheStrokeFileReader)
             const StrokeRecord& loaded = tables.stroke(int(k + 1));
             const FileRecord& r = records[k];
             SCOPED_TRACE("record " + std::to_string(k + 1));
-            EXPECT_EQ(loaded.X1, toTwips(r.x1));
-            EXPECT_EQ(loaded.Y1, toTwips(r.y1));
-            EXPECT_EQ(loaded.X2, toTwips(r.x2));
-            EXPECT_EQ(loaded.Y2, toTwips(r.y2));
+            EXPECT_EQ(loaded.X1, ToTwips(r.x1));
+            EXPECT_EQ(loaded.Y1, ToTwips(r.y1));
+            EXPECT_EQ(loaded.X2, ToTwips(r.x2));
+            EXPECT_EQ(loaded.Y2, ToTwips(r.y2));
             EXPECT_EQ(loaded.Shape, 1);
             EXPECT_EQ(loaded.Colour, 7);
             EXPECT_EQ(loaded.Aspect, 1);
@@ -329,7 +329,7 @@ TEST(CommittedStrokeFiles, EveryDotLiesOnTheBoardAboveTheBottomGuideLine)
 {
     for (const KanjiEntry& entry : KanjiCatalogue()) {
         SCOPED_TRACE(StrokeFileName(entry));
-        const std::optional<StrokeFileFields> file = committedFields(entry);
+        const std::optional<StrokeFileFields> file = CommittedFields(entry);
         if (!file)
             continue;
         // Lowest room left between a dot and each edge: left, top, right, bottom guide line.
@@ -337,7 +337,7 @@ TEST(CommittedStrokeFiles, EveryDotLiesOnTheBoardAboveTheBottomGuideLine)
                           std::numeric_limits<double>::infinity(), std::numeric_limits<double>::infinity()};
         for (const FileRecord& r : file->records) {
             // The dots exactly as the renderer lays them from the loaded record.
-            const float sx = toTwips(r.x1), sy = toTwips(r.y1), ex = toTwips(r.x2), ey = toTwips(r.y2);
+            const float sx = ToTwips(r.x1), sy = ToTwips(r.y1), ex = ToTwips(r.x2), ey = ToTwips(r.y2);
             const int n = int(std::sqrt((ex - sx) * (ex - sx) + (ey - sy) * (ey - sy)));
             for (int i = 1; i <= n; ++i) {
                 const double x = sx + i * ((ex - sx) / n) + 0.5 + RendererOffset;
@@ -368,7 +368,7 @@ TEST(CommittedStrokeFiles, CorrectedStrokesEndOnTheStrokeTheyMeet)
             if (kanji == candidate.kanji)
                 entry = &candidate;
         ASSERT_NE(entry, nullptr);
-        const std::optional<StrokeFileFields> file = committedFields(*entry);
+        const std::optional<StrokeFileFields> file = CommittedFields(*entry);
         ASSERT_TRUE(file);
         std::optional<FileRecord> last;
         for (const FileRecord& r : file->records)
@@ -404,7 +404,7 @@ TEST(CommittedStrokeFiles, FolderHoldsTheCatalogueAndTheNotice)
 TEST(CommittedStrokeFiles, RegenerateFromKanjiVgByteForByte)
 {
     if (!fs::is_directory(KanjiVgDir))
-        GTEST_SKIP() << kanjiVgAbsent();
+        GTEST_SKIP() << KanjiVgAbsent();
     char pattern[] = "/tmp/suminosuke-strokedata-XXXXXX";
     ASSERT_NE(mkdtemp(pattern), nullptr);
     const fs::path outDir = pattern;

@@ -34,7 +34,7 @@ StrokeTables read(const std::string& text)
 }
 
 // The message of the error that reading the text raises.
-std::string errorOf(const std::string& text, StrokeTables& tables)
+std::string ErrorOf(const std::string& text, StrokeTables& tables)
 {
     try {
         read(text, tables);
@@ -46,10 +46,10 @@ std::string errorOf(const std::string& text, StrokeTables& tables)
     return {};
 }
 
-std::string errorOf(const std::string& text)
+std::string ErrorOf(const std::string& text)
 {
     StrokeTables tables;
-    return errorOf(text, tables);
+    return ErrorOf(text, tables);
 }
 
 std::array<float, 10> fields(const StrokeRecord& r)
@@ -59,7 +59,7 @@ std::array<float, 10> fields(const StrokeRecord& r)
 
 auto fields(const CaptionRecord& r) { return std::tie(r.First, r.Second, r.Colour, r.Text); }
 
-void expectSameTables(const StrokeTables& a, const StrokeTables& b)
+void ExpectSameTables(const StrokeTables& a, const StrokeTables& b)
 {
     for (int k = 1; k <= MaxStrokeRecords; ++k)
         EXPECT_EQ(fields(a.stroke(k)), fields(b.stroke(k))) << "stroke slot " << k;
@@ -69,7 +69,7 @@ void expectSameTables(const StrokeTables& a, const StrokeTables& b)
 
 // count straight strokes whose coordinates (in file units) grow with the
 // slot and with base, without the end record.
-std::string strokeRecords(int count, int base)
+std::string StrokeRecords(int count, int base)
 {
     std::string text;
     for (int k = 1; k <= count; ++k) {
@@ -82,7 +82,7 @@ std::string strokeRecords(int count, int base)
 
 std::string strokeFile(int count, int base)
 {
-    return "1\n" + strokeRecords(count, base) + "0,99999\n99999\n";
+    return "1\n" + StrokeRecords(count, base) + "0,99999\n99999\n";
 }
 
 TEST(StrokeFileConversion, RoundsThirdsOfATwipToTheNearestTwipHalfUp)
@@ -142,7 +142,7 @@ TEST(StrokeFileRecords, FileWithoutRecordsWritesOnlyTheEndMarks)
     read("1\n0,99999\n99999\n", tables);
     expected.stroke(1).X1 = EndMark;
     expected.caption(1).First = EndMark;
-    expectSameTables(tables, expected);
+    ExpectSameTables(tables, expected);
 }
 
 TEST(StrokeFileRecords, ShorterFileLeavesTheLaterSlotsOfALongerOne)
@@ -167,7 +167,7 @@ TEST(StrokeFileRecords, ThousandRecordsEndTheSectionWithoutAnEndRecord)
 {
     // The end record written after record 1000 is read as the first caption's
     // First and Second.
-    const StrokeTables tables = read("1\n" + strokeRecords(1000, 0) + "0,99999\n7,after\n99999\n");
+    const StrokeTables tables = read("1\n" + StrokeRecords(1000, 0) + "0,99999\n7,after\n99999\n");
     EXPECT_EQ(tables.stroke(1000).X1, 1000);
     EXPECT_EQ(tables.stroke(1000).Aspect, 1);
     EXPECT_EQ(fields(tables.caption(1)), std::make_tuple(0, 99999, 7, std::string("after")));
@@ -231,7 +231,7 @@ TEST(StrokeFileRecords, LayoutOfTheFieldsDoesNotMatter)
     };
     for (const std::string& layout : layouts) {
         SCOPED_TRACE(layout);
-        expectSameTables(read(layout), expected);
+        ExpectSameTables(read(layout), expected);
     }
 }
 
@@ -284,7 +284,7 @@ TEST(StrokeFileErrors, NameTheFileTheLineAndTheProblem)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
-        EXPECT_EQ(errorOf(c.text), c.message);
+        EXPECT_EQ(ErrorOf(c.text), c.message);
     }
 }
 
@@ -293,7 +293,7 @@ TEST(StrokeFileErrors, OnlyPlainDecimalsAreNumbers)
     for (const std::string token : {"12abc", "1.2.3", "+", "-", ".", "-.", "1e5", "0x10", "inf", "nan", "１２",
                                     "--1", "1-", "\"1\""}) {
         SCOPED_TRACE(token);
-        EXPECT_EQ(errorOf("1\n1," + token + ",601"),
+        EXPECT_EQ(ErrorOf("1\n1," + token + ",601"),
                   "「活.mem」の2行目が正しくありません：数のはずのところに「" + token + "」があります（1番目の線の X1）。");
     }
     for (const std::string number : {"1.", ".5", "-.5", "+3", "0012.50"})
@@ -315,7 +315,7 @@ TEST(StrokeFileErrors, CoordinatesBeyondTheBoundFail)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.fields);
-        EXPECT_EQ(errorOf("1\n" + c.fields + "\n0,99999\n99999\n"), "「活.mem」の2行目が正しくありません：" + c.message);
+        EXPECT_EQ(ErrorOf("1\n" + c.fields + "\n0,99999\n99999\n"), "「活.mem」の2行目が正しくありません：" + c.message);
     }
 }
 
@@ -332,7 +332,7 @@ TEST(StrokeFileErrors, NumbersBeyondTheFloatRangeFail)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.number);
-        EXPECT_EQ(errorOf("1\n1,0,0,0,0," + c.number + ",0,0,7,0,1\n"),
+        EXPECT_EQ(ErrorOf("1\n1,0,0,0,0," + c.number + ",0,0,7,0,1\n"),
                   "「活.mem」の2行目が正しくありません：「" + c.shown + "」は大きすぎて扱えません（1番目の線の Shape）。");
     }
     // A number too small for a double is as good as 0.
@@ -344,7 +344,7 @@ TEST(StrokeFileErrors, FailedLoadKeepsWhatWasReadBeforeTheFailingField)
 {
     StrokeTables tables;
     tables.stroke(2).Y1 = 77;
-    errorOf("1\n" + ConnectorFields + "\n2,600,bad\n", tables);
+    ErrorOf("1\n" + ConnectorFields + "\n2,600,bad\n", tables);
     EXPECT_EQ(fields(tables.stroke(1)), (std::array<float, 10>{100, 200, 1000, 200, 2, 0, 50, 7, 0, 1}));
     EXPECT_EQ(tables.stroke(2).X1, 600); // read, not yet converted
     EXPECT_EQ(tables.stroke(2).Y1, 77);
@@ -363,7 +363,7 @@ TEST(StrokeFileErrors, OddBytesFailAsAnyOtherBadField)
     for (const std::string& text : texts)
         EXPECT_THROW(read(text), FileError) << text.substr(0, 20);
     const std::string prefix = "「活.mem」の100001行目が正しくありません";
-    EXPECT_EQ(errorOf(std::string(100000, '\n') + "x").substr(0, prefix.size()), prefix);
+    EXPECT_EQ(ErrorOf(std::string(100000, '\n') + "x").substr(0, prefix.size()), prefix);
 }
 
 TEST(StrokeFileErrors, FileTooLongToDrawIsRefused)
@@ -396,7 +396,7 @@ TEST(StrokeFileErrors, FileTooLongToDrawIsRefused)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         if (c.message)
-            EXPECT_EQ(errorOf(c.text), c.message);
+            EXPECT_EQ(ErrorOf(c.text), c.message);
         else
             EXPECT_NO_THROW(read(c.text));
     }
@@ -407,7 +407,7 @@ TEST(StrokeFileErrors, FileTooLongToDrawIsRefused)
         hours += std::to_string(k) + (k % 2 ? ",-30000,-30000,30000,30000" : ",30000,-30000,-30000,30000") +
                  ",1,0,0,7,0,1\n";
     const std::string prefix = "「活.mem」は線が長すぎて描けません（点が ";
-    EXPECT_EQ(errorOf(hours + "99999\n").substr(0, prefix.size()), prefix);
+    EXPECT_EQ(ErrorOf(hours + "99999\n").substr(0, prefix.size()), prefix);
 }
 
 TEST(StrokeFileErrors, FileBytesAreQuotedVisiblyAndTheMessageStaysWhole)
@@ -440,7 +440,7 @@ TEST(StrokeFileErrors, FileBytesAreQuotedVisiblyAndTheMessageStaysWhole)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
-        EXPECT_EQ(errorOf(c.text), c.message);
+        EXPECT_EQ(ErrorOf(c.text), c.message);
     }
 }
 

@@ -26,7 +26,7 @@ StrokeRecord stroke(float x1, float y1, float x2, float y2, float shape = 1, flo
     return record;
 }
 
-StrokeRecord circleMark(float x, float y, float filled, float colour = 6)
+StrokeRecord CircleMark(float x, float y, float filled, float colour = 6)
 {
     StrokeRecord record = stroke(x, y, 0.5f, -1.5f, 4, colour);
     record.Filled = filled;
@@ -34,14 +34,14 @@ StrokeRecord circleMark(float x, float y, float filled, float colour = 6)
     return record;
 }
 
-StrokeRecord endSlot()
+StrokeRecord EndSlot()
 {
     StrokeRecord record;
     record.X1 = EndMark;
     return record;
 }
 
-StrokeTables tablesOf(const std::vector<StrokeRecord>& records)
+StrokeTables TablesOf(const std::vector<StrokeRecord>& records)
 {
     StrokeTables tables;
     for (std::size_t i = 0; i < records.size(); ++i)
@@ -52,7 +52,7 @@ StrokeTables tablesOf(const std::vector<StrokeRecord>& records)
 // A renderer on a recording surface and a fake clock.
 struct Drawing {
     explicit Drawing(std::vector<StrokeRecord> records, std::int16_t level = 5)
-        : tables(tablesOf(records)), renderer(tables, level, surface, clock)
+        : tables(TablesOf(records)), renderer(tables, level, surface, clock)
     {
     }
 
@@ -99,7 +99,7 @@ TEST(DrawStroke, DrawsOneDotPerWholeTwipOfLength)
 
 TEST(PrepareBoard, WipesTheBoardWhiteAndDrawsTheGuideLines)
 {
-    Drawing drawing({endSlot()});
+    Drawing drawing({EndSlot()});
     drawing.renderer.PrepareBoard();
     drawing.renderer.DrawRecords();
     EXPECT_EQ(drawing.calls, GuideLines);
@@ -120,19 +120,19 @@ TEST(DrawRecords, AppliesEveryRuleThatARecordMeets)
         {"stroke, shape 1.5", stroke(0, 0, 2, 0, 1.5f), twoDots, 100},
         {"connector before the end slot", stroke(0, 0, 2, 0, 2), {}, 100},
         {"colour 7, shape 3", stroke(0, 0, 2, 0, 3), {}, 33},
-        {"colour 7 arc", circleMark(10, 20, 0, 7), {"fill 12", "arc 110 120 33 12 0.5 -1.5 0.5"}, 33},
+        {"colour 7 arc", CircleMark(10, 20, 0, 7), {"fill 12", "arc 110 120 33 12 0.5 -1.5 0.5"}, 33},
         {"red line", stroke(0, 0, 2, 0, 1, 6), {"line 100 100 102 100 12"}, 33},
         {"red connector shape", stroke(0, 0, 2, 0, 2, 6), {"line 100 100 102 100 12"}, 33},
-        {"colour 6 arc", circleMark(10, 20, 0), {"fill 12", "arc 110 120 33 12 0.5 -1.5 0.5"}, 33},
-        {"colour 6 disc", circleMark(10, 20, 1), {"fill 12", "solid", "circle 110 120 70"}, 33},
-        {"colour 3 disc", circleMark(10, 20, 1, 3), {"fill 12", "solid", "circle 110 120 70"}, 33},
-        {"circle mark, filled 2", circleMark(10, 20, 2), {}, 33},
+        {"colour 6 arc", CircleMark(10, 20, 0), {"fill 12", "arc 110 120 33 12 0.5 -1.5 0.5"}, 33},
+        {"colour 6 disc", CircleMark(10, 20, 1), {"fill 12", "solid", "circle 110 120 70"}, 33},
+        {"colour 3 disc", CircleMark(10, 20, 1, 3), {"fill 12", "solid", "circle 110 120 70"}, 33},
+        {"circle mark, filled 2", CircleMark(10, 20, 2), {}, 33},
         {"colour 3 line", stroke(0, 0, 2, 0, 1, 3), {}, 33},
         {"colour 0 line", stroke(0, 0, 2, 0, 1, 0), {}, 33},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        Drawing drawing({c.record, endSlot()});
+        Drawing drawing({c.record, EndSlot()});
         drawing.renderer.DrawRecords();
         EXPECT_EQ(drawing.calls, c.calls);
         EXPECT_EQ(drawing.tables.stroke(1).Radius, c.radiusAfter);
@@ -141,8 +141,8 @@ TEST(DrawRecords, AppliesEveryRuleThatARecordMeets)
 
 TEST(DrawRecords, DrawsTheSlotsInOrderUpToTheEndSlot)
 {
-    Drawing drawing({stroke(0, 0, 1, 0), stroke(5, 5, 6, 6, 1, 6), circleMark(7, 8, 1), stroke(0, 0, 0, 1),
-                     endSlot(), stroke(0, 0, 1, 0, 1, 6)});
+    Drawing drawing({stroke(0, 0, 1, 0), stroke(5, 5, 6, 6, 1, 6), CircleMark(7, 8, 1), stroke(0, 0, 0, 1),
+                     EndSlot(), stroke(0, 0, 1, 0, 1, 6)});
     drawing.renderer.DrawRecords();
     EXPECT_EQ(drawing.calls, (Calls{"fill 0", "solid", "circle 101.5 100.5 50", "wait", //
                                     "line 105 105 106 106 12",                          //
@@ -161,7 +161,7 @@ TEST(DrawConnector, GrowsFromTheNextSlotsEndPointToThisOne)
 {
     const StrokeRecord unusedPoint = stroke(50, 50, 0, 0, 1, 5); // meets no rule
     const StrokeRecord connector = stroke(9, 9, 3, 0, 2);
-    StrokeRecord oldEndSlot = endSlot();
+    StrokeRecord oldEndSlot = EndSlot();
     oldEndSlot.X2 = 40;
     oldEndSlot.Y2 = 40;
     const struct {
@@ -170,11 +170,11 @@ TEST(DrawConnector, GrowsFromTheNextSlotsEndPointToThisOne)
         Calls calls;
     } cases[] = {
         {"next slot in the file",
-         {connector, unusedPoint, endSlot()},
+         {connector, unusedPoint, EndSlot()},
          {"fill 0", "solid", "circle 101.5 100.5 50", "wait", "circle 102.5 100.5 50", "wait",
           "circle 103.5 100.5 50", "wait"}},
         {"next slot is the end slot", {connector, oldEndSlot}, {}},
-        {"equal end points", {connector, stroke(50, 50, 3, 0, 1, 5), endSlot()}, {}},
+        {"equal end points", {connector, stroke(50, 50, 3, 0, 1, 5), EndSlot()}, {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -207,7 +207,7 @@ TEST(DrawRecords, GrowsAsManyDotsAsTheReaderCountsBeforehand)
         {"strokes of every shape below 2",
          {stroke(0, 0, 3, 4, 1), stroke(0, 0, -7.5f, 0, 0), stroke(1, 1, 1, 1), stroke(0, 0, 0.9f, 0, -1)}},
         {"connectors", {stroke(0, 0, 10, 0, 2), other, stroke(0, 0, 3, 3, 2), stroke(0, 0, 50, 50, 2)}},
-        {"records that grow nothing", {stroke(0, 0, 90, 0, 1, 6), stroke(0, 0, 90, 0, 3), circleMark(5, 5, 1, 7), other}},
+        {"records that grow nothing", {stroke(0, 0, 90, 0, 1, 6), stroke(0, 0, 90, 0, 3), CircleMark(5, 5, 1, 7), other}},
         {"a full table, connector last", full},
     };
     for (const auto& c : cases) {
@@ -215,7 +215,7 @@ TEST(DrawRecords, GrowsAsManyDotsAsTheReaderCountsBeforehand)
         std::vector<StrokeRecord> records = c.records;
         const int loaded = int(records.size());
         if (records.size() < std::size_t(MaxStrokeRecords))
-            records.push_back(endSlot());
+            records.push_back(EndSlot());
         Drawing drawing(records);
         const long long counted = DotsToDraw(drawing.tables, loaded);
         drawing.renderer.DrawRecords();
@@ -240,7 +240,7 @@ TEST(Pause, DotsKeepToTheScheduleHoweverLateTheWaitsEnd)
 {
     // 5 + 10 dots, with a red line and a disc between them that do not pause.
     const std::vector<StrokeRecord> records = {stroke(100, 200, 103, 204), stroke(0, 0, 5, 5, 1, 6),
-                                               circleMark(1, 1, 1), stroke(0, 0, 0, 10), endSlot()};
+                                               CircleMark(1, 1, 1), stroke(0, 0, 0, 10), EndSlot()};
     for (const std::int16_t level : {-2, 0, 1, 5, 40}) {
         for (const Clock::Duration lateness : {0us, 300us}) {
             SCOPED_TRACE(testing::Message() << "level " << level << ", late by " << lateness.count() << " ns");

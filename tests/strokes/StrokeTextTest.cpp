@@ -26,7 +26,7 @@ struct Outcome {
 };
 
 template <typename Read>
-Outcome readWith(Read read)
+Outcome ReadWith(Read read)
 {
     Outcome outcome;
     try {
@@ -44,7 +44,7 @@ std::array<float, 10> fields(const StrokeRecord& r)
 
 auto fields(const CaptionRecord& r) { return std::tie(r.First, r.Second, r.Colour, r.Text); }
 
-void expectSameTables(const StrokeTables& a, const StrokeTables& b)
+void ExpectSameTables(const StrokeTables& a, const StrokeTables& b)
 {
     for (int k = 1; k <= MaxStrokeRecords; ++k)
         ASSERT_EQ(fields(a.stroke(k)), fields(b.stroke(k))) << "stroke record " << k;
@@ -66,11 +66,11 @@ TEST_P(StrokeTextTest, TextEntryReadsAsTheFileEntry)
 {
     const std::string& bytes = GetParam().bytes;
     writeFile(FileName, bytes);
-    const Outcome fromFile = readWith([](StrokeTables& t) { LoadStrokeFile(FileName, t); });
-    const Outcome fromText = readWith([&](StrokeTables& t) { ReadStrokeText(bytes, FileName, t); });
+    const Outcome fromFile = ReadWith([](StrokeTables& t) { LoadStrokeFile(FileName, t); });
+    const Outcome fromText = ReadWith([&](StrokeTables& t) { ReadStrokeText(bytes, FileName, t); });
     EXPECT_EQ(fromFile.error.has_value(), GetParam().fails) << fromFile.error.value_or("read");
     EXPECT_EQ(fromText.error, fromFile.error);
-    expectSameTables(fromText.tables, fromFile.tables);
+    ExpectSameTables(fromText.tables, fromFile.tables);
 }
 
 const std::string Stroke = "1, 900, 900, 3000, 900, 1, 0, 0, 7, 0, 0";

@@ -28,7 +28,7 @@ namespace fs = std::filesystem;
 namespace {
 
 // Kana, katakana and hiragana, to Open JTalk's phonemes.
-const std::map<std::string, std::string>& kanaPhonemes()
+const std::map<std::string, std::string>& KanaPhonemes()
 {
     static const std::map<std::string, std::string> table = [] {
         const struct {
@@ -93,13 +93,13 @@ std::vector<Expected> spelled(const std::string& text)
         const std::size_t two = at + one < text.size()
                                     ? one + utf8Length(static_cast<unsigned char>(text[at + one]))
                                     : one;
-        auto found = kanaPhonemes().find(text.substr(at, two));
+        auto found = KanaPhonemes().find(text.substr(at, two));
         std::size_t length = two;
-        if (found == kanaPhonemes().end()) {
-            found = kanaPhonemes().find(text.substr(at, one));
+        if (found == KanaPhonemes().end()) {
+            found = KanaPhonemes().find(text.substr(at, one));
             length = one;
         }
-        if (found == kanaPhonemes().end())
+        if (found == KanaPhonemes().end())
             throw std::runtime_error("no phonemes for \"" + text.substr(at, one) + "\" in " + text);
         const std::string previous = phonemes.empty() ? "" : phonemes.back().front();
         std::istringstream words(found->second);
@@ -196,7 +196,7 @@ bool matches(const std::vector<std::string>& heard, const std::vector<Expected>&
 }
 
 // The readings of a voice's text, split where it pauses ("、", "。").
-std::vector<std::string> splitAtPauses(const std::string& text)
+std::vector<std::string> SplitAtPauses(const std::string& text)
 {
     std::vector<std::string> pieces(1);
     for (std::size_t at = 0; at < text.size();) {
@@ -245,8 +245,8 @@ TEST(VoicePhonemes, EveryVoiceSaysExactlyItsKana)
     for (const KanjiEntry& entry : KanjiCatalogue())
         if (const auto spoken = SpokenReadings(entry)) {
             ++kanjiVoices;
-            const std::vector<std::string> readings = splitAtPauses(*spoken);
-            const std::vector<std::string> inputs = splitAtPauses(SynthesiserInput(*spoken));
+            const std::vector<std::string> readings = SplitAtPauses(*spoken);
+            const std::vector<std::string> inputs = SplitAtPauses(SynthesiserInput(*spoken));
             ASSERT_EQ(readings.size(), inputs.size()) << *spoken;
             for (std::size_t i = 0; i < readings.size(); ++i)
                 voices.emplace_back(readings[i], inputs[i]);

@@ -41,7 +41,7 @@ std::uint32_t little(const std::string& bytes, std::size_t at, int size)
 }
 
 // A RIFF WAVE file's format and its 16-bit samples; nothing when it is not one.
-std::optional<Sound> readWave(const fs::path& file)
+std::optional<Sound> ReadWave(const fs::path& file)
 {
     std::ifstream in(file, std::ios::binary);
     const std::string bytes{std::istreambuf_iterator<char>(in), {}};
@@ -112,7 +112,7 @@ Timing timing(const Sound& sound)
 
 // The pause marks of a spoken text in order: "、" between the readings of a
 // group, "。" between the on-readings and the kun-readings.
-std::vector<std::string> pauseMarks(const std::string& spoken)
+std::vector<std::string> PauseMarks(const std::string& spoken)
 {
     std::vector<std::string> marks;
     for (std::size_t at = 0; at < spoken.size(); ++at)
@@ -148,7 +148,7 @@ TEST(VoiceFiles, EveryVoiceStartsWithTheClickAndIsAsLoudAsTheOthers)
     std::vector<double> peaks;
     for (const std::string& stem : stems) {
         const fs::path file = dir / (stem + ".wav");
-        const auto sound = readWave(file);
+        const auto sound = ReadWave(file);
         ASSERT_TRUE(sound) << file << " is missing or not a WAVE file";
         totalBytes += fs::file_size(file);
         EXPECT_EQ(sound->format, 1) << stem << ": not PCM";
@@ -190,13 +190,13 @@ TEST(VoiceFiles, ReadingsPartShortlyAndTheGroupsClearly)
             voices.emplace_back(entry.kanji, *spoken);
     for (const auto& [stem, spoken] : voices) {
         SCOPED_TRACE(stem + " " + spoken);
-        const auto sound = readWave(dir / (stem + ".wav"));
+        const auto sound = ReadWave(dir / (stem + ".wav"));
         ASSERT_TRUE(sound);
         const Timing heard = timing(*sound);
         EXPECT_GE(heard.speech, 250.0) << "of speech";
         if (stem == "m1")
             continue;
-        const std::vector<std::string> marks = pauseMarks(spoken);
+        const std::vector<std::string> marks = PauseMarks(spoken);
         ASSERT_EQ(heard.pauses.size(), marks.size()) << "pauses heard: " << shown(heard.pauses);
         for (std::size_t i = 0; i < marks.size(); ++i) {
             if (marks[i] == "、") {

@@ -50,7 +50,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
 
     DrawingBoard board;
-    const int boardPixels = twipsToPixels(BoardTwips);
+    const int boardPixels = TwipsToPixels(BoardTwips);
     board.resize(boardPixels, boardPixels);
     const qreal ratio = board.devicePixelRatioF();
 

@@ -15,7 +15,7 @@ int main(int argc, char* argv[])
     // Drawing needs fonts but no screen.
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    suminosuke::setUpApplication(app);
+    suminosuke::SetUpApplication(app);
 
     const QStringList arguments = app.arguments();
     if (arguments.size() < 3) {
@@ -32,7 +32,7 @@ int main(int argc, char* argv[])
         }
         const QString sizeDir = QStringLiteral("%1x%1/apps").arg(size);
         const QString path = themeDir.filePath(sizeDir + QStringLiteral("/suminosuke.png"));
-        if (!themeDir.mkpath(sizeDir) || !suminosuke::drawIcon(size).save(path, "PNG")) {
+        if (!themeDir.mkpath(sizeDir) || !suminosuke::DrawIcon(size).save(path, "PNG")) {
             std::fprintf(stderr, "suminosuke-icons: cannot write %s\n", qPrintable(path));
             return 1;
         }

@@ -102,7 +102,7 @@ Point operator+(Point a, Point b) { return {a.x + b.x, a.y + b.y}; }
 Point operator-(Point a, Point b) { return {a.x - b.x, a.y - b.y}; }
 Point midpoint(Point a, Point b) { return {(a.x + b.x) / 2, (a.y + b.y) / 2}; }
 
-double distanceToSegment(Point p, Point a, Point b)
+double DistanceToSegment(Point p, Point a, Point b)
 {
     const Point ab = b - a;
     const Point ap = p - a;
@@ -117,10 +117,10 @@ double distanceToSegment(Point p, Point a, Point b)
 // file then refuses the result.
 constexpr int MaxHalvings = 16;
 
-void flatten(const Cubic& c, double tolerance, int halvings, std::vector<Point>& points)
+void Flatten(const Cubic& c, double tolerance, int halvings, std::vector<Point>& points)
 {
     const double deviation =
-        std::max(distanceToSegment(c.p1, c.p0, c.p3), distanceToSegment(c.p2, c.p0, c.p3));
+        std::max(DistanceToSegment(c.p1, c.p0, c.p3), DistanceToSegment(c.p2, c.p0, c.p3));
     if (deviation <= tolerance || halvings == MaxHalvings) {
         points.push_back(c.p3);
         return;
@@ -128,8 +128,8 @@ void flatten(const Cubic& c, double tolerance, int halvings, std::vector<Point>&
     const Point a = midpoint(c.p0, c.p1), b = midpoint(c.p1, c.p2), d = midpoint(c.p2, c.p3);
     const Point ab = midpoint(a, b), bd = midpoint(b, d);
     const Point middle = midpoint(ab, bd);
-    flatten({c.p0, a, ab, middle}, tolerance, halvings + 1, points);
-    flatten({middle, bd, d, c.p3}, tolerance, halvings + 1, points);
+    Flatten({c.p0, a, ab, middle}, tolerance, halvings + 1, points);
+    Flatten({middle, bd, d, c.p3}, tolerance, halvings + 1, points);
 }
 
 } // namespace
@@ -173,12 +173,12 @@ std::vector<Cubic> ParseCentreLine(std::string_view pathData)
 
 void FlattenCubic(const Cubic& cubic, double tolerance, std::vector<Point>& points)
 {
-    flatten(cubic, tolerance, 0, points);
+    Flatten(cubic, tolerance, 0, points);
 }
 
 namespace {
 
-Point pointAt(const Cubic& c, double t)
+Point PointAt(const Cubic& c, double t)
 {
     const double u = 1 - t;
     const double a = u * u * u, b = 3 * u * u * t, d = 3 * u * t * t, e = t * t * t;
@@ -188,7 +188,7 @@ Point pointAt(const Cubic& c, double t)
 Point lerp(Point a, Point b, double t) { return {a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t}; }
 
 // The part of the cubic from its start to t (de Casteljau).
-Cubic firstPart(const Cubic& c, double t)
+Cubic FirstPart(const Cubic& c, double t)
 {
     const Point a = lerp(c.p0, c.p1, t), b = lerp(c.p1, c.p2, t), d = lerp(c.p2, c.p3, t);
     const Point ab = lerp(a, b, t), bd = lerp(b, d, t);
@@ -199,7 +199,7 @@ double cross(Point a, Point b) { return a.x * b.y - a.y * b.x; }
 
 // Where segment ab meets segment cd, as a fraction of ab; nothing when they
 // do not meet or run parallel.
-std::optional<double> segmentsMeet(Point a, Point b, Point c, Point d)
+std::optional<double> SegmentsMeet(Point a, Point b, Point c, Point d)
 {
     const Point ab = b - a, cd = d - c, ac = c - a;
     const double denominator = cross(ab, cd);
@@ -226,7 +226,7 @@ std::vector<Cubic> EndAtLastCrossing(const std::vector<Cubic>& line, const std::
     if (!other.empty())
         across.push_back(other.front().p0);
     for (const Cubic& piece : other)
-        flatten(piece, CrossingTolerance, 0, across);
+        Flatten(piece, CrossingTolerance, 0, across);
 
     struct Crossing {
         std::size_t piece;
@@ -237,9 +237,9 @@ std::vector<Cubic> EndAtLastCrossing(const std::vector<Cubic>& line, const std::
     for (std::size_t i = 0; i < line.size(); ++i)
         for (int step = 0; step < CrossingSteps; ++step) {
             const double from = double(step) / CrossingSteps, to = double(step + 1) / CrossingSteps;
-            const Point a = pointAt(line[i], from), b = pointAt(line[i], to);
+            const Point a = PointAt(line[i], from), b = PointAt(line[i], to);
             for (std::size_t k = 1; k < across.size(); ++k)
-                if (segmentsMeet(a, b, across[k - 1], across[k]))
+                if (SegmentsMeet(a, b, across[k - 1], across[k]))
                     last = Crossing{i, from, to, across[k - 1], across[k]};
         }
     if (!last)
@@ -247,7 +247,7 @@ std::vector<Cubic> EndAtLastCrossing(const std::vector<Cubic>& line, const std::
 
     // Narrowed down on the curve itself: the side of the other segment's
     // line changes between from and to.
-    const auto side = [&](double t) { return cross(last->d - last->c, pointAt(line[last->piece], t) - last->c); };
+    const auto side = [&](double t) { return cross(last->d - last->c, PointAt(line[last->piece], t) - last->c); };
     double from = last->from, to = last->to;
     const bool startSide = side(from) > 0;
     for (int i = 0; i < 60; ++i) {
@@ -258,7 +258,7 @@ std::vector<Cubic> EndAtLastCrossing(const std::vector<Cubic>& line, const std::
             to = middle;
     }
     std::vector<Cubic> cut(line.begin(), line.begin() + std::ptrdiff_t(last->piece));
-    cut.push_back(firstPart(line[last->piece], (from + to) / 2));
+    cut.push_back(FirstPart(line[last->piece], (from + to) / 2));
     return cut;
 }
 

@@ -25,7 +25,7 @@ struct OpenGroup {
 };
 
 // The origin of a stroke number's text, from transform="matrix(a b c d e f)".
-Point textOrigin(const QString& transform, const std::string& fileName)
+Point TextOrigin(const QString& transform, const std::string& fileName)
 {
     static const QRegularExpression matrix(QStringLiteral(R"(^\s*matrix\(([^)]*)\)\s*$)"));
     const QRegularExpressionMatch match = matrix.match(transform);
@@ -88,7 +88,7 @@ KanjiDrawing ReadKanjiVg(const std::string& path)
         } else if (name == u"path" && strokePaths.inside) {
             drawing.strokes.push_back(attributes.value(QStringLiteral("d")).toString().toStdString());
         } else if (name == u"text" && strokeNumbers.inside) {
-            const Point origin = textOrigin(attributes.value(QStringLiteral("transform")).toString(), fileName);
+            const Point origin = TextOrigin(attributes.value(QStringLiteral("transform")).toString(), fileName);
             drawing.numbers.push_back({origin, xml.readElementText().trimmed().toStdString()});
             --depth; // readElementText consumed the end tag
         }

@@ -10,16 +10,16 @@ namespace suminosuke {
 
 namespace {
 
-Point onStrokeTable(Point kanjiVg) { return {StrokeTableTwips(kanjiVg.x), StrokeTableTwips(kanjiVg.y)}; }
+Point OnStrokeTable(Point kanjiVg) { return {StrokeTableTwips(kanjiVg.x), StrokeTableTwips(kanjiVg.y)}; }
 
-FilePoint inThirds(Point twips)
+FilePoint InThirds(Point twips)
 {
     return {std::llround(twips.x * 3), std::llround(twips.y * 3)};
 }
 
-Cubic onStrokeTable(const Cubic& c)
+Cubic OnStrokeTable(const Cubic& c)
 {
-    return {onStrokeTable(c.p0), onStrokeTable(c.p1), onStrokeTable(c.p2), onStrokeTable(c.p3)};
+    return {OnStrokeTable(c.p0), OnStrokeTable(c.p1), OnStrokeTable(c.p2), OnStrokeTable(c.p3)};
 }
 
 } // namespace
@@ -27,13 +27,13 @@ Cubic onStrokeTable(const Cubic& c)
 std::vector<FilePoint> CentreLinePoints(std::string_view pathData)
 {
     const std::vector<Cubic> pieces = ParseCentreLine(pathData);
-    std::vector<Point> twips{onStrokeTable(pieces.front().p0)};
+    std::vector<Point> twips{OnStrokeTable(pieces.front().p0)};
     for (const Cubic& piece : pieces)
-        FlattenCubic(onStrokeTable(piece), FlatteningTolerance, twips);
+        FlattenCubic(OnStrokeTable(piece), FlatteningTolerance, twips);
 
     std::vector<FilePoint> points;
     for (const Point& p : twips) {
-        const FilePoint rounded = inThirds(p);
+        const FilePoint rounded = InThirds(p);
         if (points.empty() || !(points.back() == rounded))
             points.push_back(rounded);
     }

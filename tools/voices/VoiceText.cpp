@@ -10,19 +10,19 @@ constexpr std::string_view Open = "（";
 constexpr std::string_view Close = "）";
 constexpr std::string_view Separator = "・";
 
-void replaceAll(std::string& text, std::string_view from, std::string_view to)
+void ReplaceAll(std::string& text, std::string_view from, std::string_view to)
 {
     for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
         text.replace(at, from.size(), to);
 }
 
-bool endsWith(std::string_view text, std::string_view end)
+bool EndsWith(std::string_view text, std::string_view end)
 {
     return text.size() >= end.size() && text.substr(text.size() - end.size()) == end;
 }
 
 // True when the whole reading is one bracket, "（エ）" or "（しる（す））".
-bool bracketedWhole(std::string_view reading)
+bool BracketedWhole(std::string_view reading)
 {
     if (reading.substr(0, Open.size()) != Open)
         return false;
@@ -43,13 +43,13 @@ bool bracketedWhole(std::string_view reading)
 }
 
 // The spoken readings of one catalogue text, in order.
-std::vector<std::string> spokenReadings(std::string_view written)
+std::vector<std::string> ReadingsSpoken(std::string_view written)
 {
     std::string text(written);
-    replaceAll(text, "(", Open);
-    replaceAll(text, ")", Close);
-    replaceAll(text, "･", Separator);
-    replaceAll(text, " ", "");
+    ReplaceAll(text, "(", Open);
+    ReplaceAll(text, ")", Close);
+    ReplaceAll(text, "･", Separator);
+    ReplaceAll(text, " ", "");
     std::vector<std::string> readings;
     std::size_t from = 0;
     while (from <= text.size()) {
@@ -58,19 +58,19 @@ std::vector<std::string> spokenReadings(std::string_view written)
             to = text.size();
         std::string reading = text.substr(from, to - from);
         from = to + Separator.size();
-        if (reading.empty() || bracketedWhole(reading))
+        if (reading.empty() || BracketedWhole(reading))
             continue;
-        replaceAll(reading, Open, "");
-        replaceAll(reading, Close, "");
+        ReplaceAll(reading, Open, "");
+        ReplaceAll(reading, Close, "");
         // A reading ending in a small tsu only stands before another sound.
-        if (endsWith(reading, "ッ") || endsWith(reading, "っ"))
+        if (EndsWith(reading, "ッ") || EndsWith(reading, "っ"))
             continue;
         readings.push_back(reading);
     }
     return readings;
 }
 
-std::string joined(const std::vector<std::string>& readings)
+std::string Joined(const std::vector<std::string>& readings)
 {
     std::string text;
     for (const std::string& reading : readings)
@@ -82,8 +82,8 @@ std::string joined(const std::vector<std::string>& readings)
 
 std::optional<std::string> SpokenReadings(const KanjiEntry& entry)
 {
-    const std::string on = joined(spokenReadings(entry.onReading));
-    const std::string kun = joined(spokenReadings(entry.kunReading));
+    const std::string on = Joined(ReadingsSpoken(entry.onReading));
+    const std::string kun = Joined(ReadingsSpoken(entry.kunReading));
     if (on.empty() && kun.empty())
         return std::nullopt;
     if (on.empty() || kun.empty())

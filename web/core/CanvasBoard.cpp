@@ -15,14 +15,14 @@ constexpr double TwipsPerPixel = 15;
 constexpr int BoardPixels = 1935 / 15;
 constexpr double PenWidth = 1.0;
 
-bool allFinite(std::initializer_list<double> values)
+bool AllFinite(std::initializer_list<double> values)
 {
     return std::all_of(values.begin(), values.end(), [](double value) { return std::isfinite(value); });
 }
 
 // An arc's ends are directions seen from the centre; the canvas places them
 // by the ellipse's parameter angle. The two agree on a circle.
-double parameterAngle(double direction, double rx, double ry)
+double ParameterAngle(double direction, double rx, double ry)
 {
     return std::atan2(rx * std::sin(direction), ry * std::cos(direction));
 }
@@ -72,7 +72,7 @@ void CanvasBoard::setFillSolid() { fillSolid_ = true; }
 
 void CanvasBoard::drawLine(double x1, double y1, double x2, double y2, int colour)
 {
-    if (!allFinite({x1, y1, x2, y2}))
+    if (!AllFinite({x1, y1, x2, y2}))
         return;
     const double dx1 = deviceX(x1), dy1 = deviceX(y1), dx2 = deviceX(x2), dy2 = deviceX(y2);
     if (dx1 == dx2 || dy1 == dy2) {
@@ -89,7 +89,7 @@ void CanvasBoard::drawLine(double x1, double y1, double x2, double y2, int colou
 
 void CanvasBoard::drawCircle(double x, double y, double radius)
 {
-    if (!allFinite({x, y, radius}) || radius <= 0)
+    if (!AllFinite({x, y, radius}) || radius <= 0)
         return;
     const double r = deviceLength(radius);
     // The desktop fills the disc and then outlines it in black, a pen one
@@ -107,7 +107,7 @@ void CanvasBoard::drawCircle(double x, double y, double radius)
 void CanvasBoard::drawArc(double x, double y, double radius, int colour, double startAngle, double endAngle,
                           double aspect)
 {
-    if (!allFinite({x, y, radius, startAngle, endAngle, aspect}) || radius <= 0 || aspect == 0)
+    if (!AllFinite({x, y, radius, startAngle, endAngle, aspect}) || radius <= 0 || aspect == 0)
         return;
     constexpr double Pi = 3.14159265358979323846;
     aspect = std::fabs(aspect);
@@ -115,8 +115,8 @@ void CanvasBoard::drawArc(double x, double y, double radius, int colour, double 
     const double ry = deviceLength(aspect < 1 ? radius * aspect : radius);
     const bool fromCentre = startAngle < 0;
     const bool toCentre = endAngle < 0;
-    const double start = parameterAngle(std::fabs(startAngle), rx, ry);
-    double span = std::fmod(parameterAngle(std::fabs(endAngle), rx, ry) - start + 4 * Pi, 2 * Pi);
+    const double start = ParameterAngle(std::fabs(startAngle), rx, ry);
+    double span = std::fmod(ParameterAngle(std::fabs(endAngle), rx, ry) - start + 4 * Pi, 2 * Pi);
     if (span <= 0)
         span += 2 * Pi;
     const int flags = (fromCentre ? 1 : 0) | (toCentre ? 2 : 0) | (fromCentre && toCentre && fillSolid_ ? 4 : 0);

@@ -128,14 +128,14 @@ private:
     SpeedDialogRules speedDialog_;
 };
 
-PageProgram& program()
+PageProgram& RunningPage()
 {
     static PageProgram page;
     return page;
 }
 
 // The catalogue as the page lays it out: [{button, kanji, left, top, tab}].
-std::string catalogueJson()
+std::string CatalogueJson()
 {
     std::string json = "[";
     for (const KanjiEntry& entry : KanjiCatalogue()) {
@@ -158,7 +158,7 @@ extern "C" {
 
 EMSCRIPTEN_KEEPALIVE const char* sm_catalogue()
 {
-    static const std::string json = suminosuke::web::catalogueJson();
+    static const std::string json = suminosuke::web::CatalogueJson();
     return json.c_str();
 }
 
@@ -176,21 +176,21 @@ EMSCRIPTEN_KEEPALIVE const char* sm_version_text()
 }
 
 // The start screen's tap: the greeting, as the main window plays it when it loads.
-EMSCRIPTEN_KEEPALIVE void sm_start() { program().greet(); }
+EMSCRIPTEN_KEEPALIVE void sm_start() { RunningPage().greet(); }
 
-EMSCRIPTEN_KEEPALIVE void sm_press(int button) { program().select(button); }
-EMSCRIPTEN_KEEPALIVE int sm_busy() { return program().drawing() ? 1 : 0; }
+EMSCRIPTEN_KEEPALIVE void sm_press(int button) { RunningPage().select(button); }
+EMSCRIPTEN_KEEPALIVE int sm_busy() { return RunningPage().drawing() ? 1 : 0; }
 // The renderer's waits so far, for the benchmark.
-EMSCRIPTEN_KEEPALIVE double sm_clock_waits() { return double(program().clock().waits()); }
+EMSCRIPTEN_KEEPALIVE double sm_clock_waits() { return double(RunningPage().clock().waits()); }
 
-EMSCRIPTEN_KEEPALIVE void sm_board_ratio(double ratio) { program().board().setRatio(ratio); }
-EMSCRIPTEN_KEEPALIVE int sm_board_side() { return program().board().areaSide() + 2 * program().board().borderWidth(); }
-EMSCRIPTEN_KEEPALIVE int sm_board_border() { return program().board().borderWidth(); }
+EMSCRIPTEN_KEEPALIVE void sm_board_ratio(double ratio) { RunningPage().board().setRatio(ratio); }
+EMSCRIPTEN_KEEPALIVE int sm_board_side() { return RunningPage().board().areaSide() + 2 * RunningPage().board().borderWidth(); }
+EMSCRIPTEN_KEEPALIVE int sm_board_border() { return RunningPage().board().borderWidth(); }
 
-EMSCRIPTEN_KEEPALIVE void sm_speed_open() { program().openSpeedDialog(); }
-EMSCRIPTEN_KEEPALIVE void sm_speed_lower() { program().lowerSpeed(); }
-EMSCRIPTEN_KEEPALIVE void sm_speed_raise() { program().raiseSpeed(); }
-EMSCRIPTEN_KEEPALIVE void sm_speed_save() { program().saveSpeed(); }
-EMSCRIPTEN_KEEPALIVE int sm_speed_level() { return program().speedLevel(); }
+EMSCRIPTEN_KEEPALIVE void sm_speed_open() { RunningPage().openSpeedDialog(); }
+EMSCRIPTEN_KEEPALIVE void sm_speed_lower() { RunningPage().lowerSpeed(); }
+EMSCRIPTEN_KEEPALIVE void sm_speed_raise() { RunningPage().raiseSpeed(); }
+EMSCRIPTEN_KEEPALIVE void sm_speed_save() { RunningPage().saveSpeed(); }
+EMSCRIPTEN_KEEPALIVE int sm_speed_level() { return RunningPage().speedLevel(); }
 
 } // extern "C"
