@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The hardening Debian builds its packages with, for the optimised builds the
 # package is made from: fortified string and memory functions, the stack
 # protector, position-independent executables, and a relocation table that is

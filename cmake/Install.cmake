@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Installation as a desktop program, and its Debian package.
 #
 #   bin/suminosuke                            the launcher, which users start

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Run by cpack after it has installed the package's files into its staging
 # folder: writes the changelog a native Debian package carries, from the
 # project's version and its history (install/changelog.sh).

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Read by cpack before it builds a package: the Debian package needs a
 # maintainer with a name and an address.
 if(CPACK_GENERATOR STREQUAL "DEB"

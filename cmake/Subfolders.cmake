@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Adds every folder below the current one that has a CMakeLists.txt: each
 # test group, tool and benchmark lives in a folder of its own.
 function(suminosuke_add_subfolders)

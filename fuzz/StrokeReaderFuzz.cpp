@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Feeds arbitrary bytes to the stroke file reader. Besides crashes, hangs and
 // sanitizer reports it traps when a load that succeeds leaves a record the
 // renderer could not draw in reasonable time.

@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: MIT
 # Prints the Debian changelog of the package:
 #   changelog.sh SOURCE_DIR PACKAGE VERSION MAINTAINER
 # One entry for VERSION whose items are the subjects of the commits in the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "LauncherMessage.h"
 
 #include "Application.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "MainWindowDesign.h"
 
 #include "Twips.h"

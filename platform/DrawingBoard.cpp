@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "DrawingBoard.h"
 
 #include "DotSprites.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "ScreenProbe.h"
 
 #include <xcb/randr.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "SoundPlayer.h"
 
 #include <QAudioDevice>

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Shared by the run and test commands: installs the missing Debian packages
 # and builds the program. Source it from the repository's root.
 set -euo pipefail

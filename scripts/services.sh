@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Starts an X server and an audio server for the tests when none is there.
 # Sourced by the test command; what it started is stopped, and the runtime
 # folder it made is removed, when the command exits.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "InformationWindow.h"
 
 #include "TextPage.h"

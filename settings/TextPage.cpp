@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "TextPage.h"
 
 #include "Fonts.h"

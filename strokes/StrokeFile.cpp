@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "StrokeFile.h"
 
 #include "DecimalNumber.h"

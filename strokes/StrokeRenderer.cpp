@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "StrokeRenderer.h"
 
 #include "PaletteIndex.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // For tests of loads that must not wait on a FIFO: runs the load on a thread

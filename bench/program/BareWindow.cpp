@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The yardstick for start-up: a bare Qt window of the main window's size that
 // shows one label in the program's font, set up as the program sets it up.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The main window with real sound, started in a run directory without the
 // greeting: clicks 活 a few times, each after a quiet spell, and prints the
 // moment of every click ("click-ns <monotonic ns>") for ClickLatency.cpp.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "ClickLatency.h"
 
 #include <poll.h>

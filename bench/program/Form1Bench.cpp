@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The program's start-up as main.cpp does it, timed to the main window's
 // first paint. With "full" it goes on: resident memory after start-up and
 // after all 160 kanji have been clicked in turn and drawn, and the drawing

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "OutsideStart.h"
 
 #include <xcb/damage.h>

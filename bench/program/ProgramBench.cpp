@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // bench_program: runs the start-up programs beside it and the program itself
 // as child processes in a fresh run directory and prints the figures of the
 // program as a user meets it. Run it with a display (DISPLAY) to measure the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "OutsideBench.h"
 
 #include "AnimateStrokes.h"

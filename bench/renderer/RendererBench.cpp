@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Draws the program's stroke files on a drawing board and prints how fast and
 // how evenly it goes:
 //   level 1: dots per second, against the raw rate of the same dots painted

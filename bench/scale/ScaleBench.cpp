@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Prints the median, min and max of reading the screen's available area from
 // the X server, as the program does before its application exists without
 // --scale, and of making a QGuiApplication to read it, the first pass this

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The web site's benchmark: node bench/web/bench_web.mjs SITE [ROUNDS]
 // Serves SITE on 127.0.0.1 and measures it in headless Chromium, each round
 // in a fresh browser, printing medians (min, max) and "missed" beside a goal

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "KanjiSelection.h"
 
 #include "Catalogue.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "LauncherText.h"
 
 namespace suminosuke {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "FileReading.h"
 
 #include "FileError.h"

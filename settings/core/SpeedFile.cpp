@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "SpeedFile.h"
 
 #include "FileError.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "SpeedText.h"
 
 #include "FileError.h"

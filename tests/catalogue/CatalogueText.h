@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // Helpers the catalogue tests share: UTF-8 text split into characters, and

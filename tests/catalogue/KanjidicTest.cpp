@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The catalogue against KANJIDIC2: the grade-2 kanji, their stroke counts
 // and their readings.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The readings of the catalogue against the ministry's table of the school
 // stage at which each reading is taught (小 primary, 中 lower secondary, 高
 // upper secondary), and the first-year kanji the hints may use against the

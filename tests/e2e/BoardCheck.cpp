@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // board-check SCREENSHOT LEFT TOP STROKE_FILE [SCALE]
 //
 // Tells whether the drawing board in a screenshot shows the kanji of a stroke

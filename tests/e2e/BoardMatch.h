@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // Whether a picture of the drawing board shows the kanji of a stroke file:

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The board checker on a table with every kind of record, drawn by the
 // renderer on the real drawing board. The stroke files hold straight strokes
 // only, so the soak and the e2e cases never show the checker a connector, a

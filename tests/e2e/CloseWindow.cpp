@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // close-window WINDOW_ID
 //
 // Asks a window to close the way a window manager's close button does: a

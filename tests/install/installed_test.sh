@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: MIT
 # The installed program as users meet it: installed into a prefix of its own,
 # started from the installed launcher on an X server of its own by users who
 # are not root, each with an empty home. The first user selects a kanji and

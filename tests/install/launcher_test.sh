@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: MIT
 # The launcher on its own, in a small installation of its own whose program
 # only records where and how it was started:
 #   launcher_test.sh LAUNCHER BINDIR LIBEXECDIR DATADIR

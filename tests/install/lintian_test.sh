@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: MIT
 # Debian's own checks of the package the package test built: no error, no
 # warning, and none of the hardening or stripping notes either.
 #   lintian_test.sh PACKAGE_DIR

@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: MIT
 # The Debian package: it is refused without a maintainer, builds, declares
 # its dependencies, and holds the whole installation under /usr with its
 # manual pages and changelog. The package stays in PACKAGE_DIR for the

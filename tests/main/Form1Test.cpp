@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The main window in-process: layout, keyboard, menu, quitting, and the
 // kanji selection with its sound, labels, drawing and failures.
 

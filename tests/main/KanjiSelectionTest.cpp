@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The kanji selection apart from any window: sound, labels, drawing and
 // failure message, selections that come during a drawing, and a close.
 

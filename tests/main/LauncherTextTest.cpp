@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The launcher's text as its window shows it: long lines broken after whole
 // characters, and a text with too many lines cut, saying so.
 

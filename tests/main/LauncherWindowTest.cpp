@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The launcher's window fits a 1920 x 1080 screen at the factor the main
 // window comes up at there, whatever text the launcher gives it.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The scale factor as the user asks for it (--scale, SUMINOSUKE_SCALE,
 // --help) and as the program picks it for a screen.
 

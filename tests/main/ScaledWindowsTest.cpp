@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The windows at a scale factor, on a 1920 × 1080 screen: every control at
 // the factor times its place and size, the automatic factor, the plain focus
 // on buttons and the message boxes' text-only buttons.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the voices say: the readings as the catalogue writes them, made
 // speakable.
 

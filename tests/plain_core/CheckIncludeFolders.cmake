@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # cmake -DFOLDERS=FILE -P CheckIncludeFolders.cmake
 # FILE holds one line per plain target: its name and its include folders,
 # separated by "|". Fails naming every folder that is Qt's or holds a header

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Reading decimal numbers: the standard library's from_chars where it reads
 // doubles, the portable reading otherwise; both give the same results, and
 // neither depends on the locale's decimal point.

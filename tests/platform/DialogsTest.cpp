@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The program-wide set-up and the small services: the message box with Qt's
 // Japanese button texts and the Japanese fonts.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The drawing board: its empty state, the wipe, lines, circles and arcs as
 // pixels, the fill it keeps between calls, clipping at its border, and the
 // picture coming back whenever the widget is painted. Runs at the screen's

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The program's clock: it returns at or after the due time, keeps a schedule
 // of many short waits, and while it waits serves timers and painting but
 // holds user input and close requests back until the wait is over.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Sound modules that the program must refuse, one per FAKE_MODULE value:
 // one whose factory makes no player, one of another build, one without a
 // version at all.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Twips on the screen: the mapping to pixels, the palette, and windows whose
 // client area sits where its design says and never moves.
 

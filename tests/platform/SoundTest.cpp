@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Sound playback: Qt Multimedia stays unloaded until a window has been
 // painted, a request made before then waits for it, and every sound file that
 // cannot be played is reported once on stderr, however often it is asked for,

@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: MIT
 # The run command without a display, and before anything is built; the test
 # command's X server and runtime folder; the package lists.
 #   setup_test.sh SOURCE_DIR

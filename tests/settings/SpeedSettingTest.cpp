@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The speed dialog's rules and the stored speed line, over a stored line in
 // memory, as a browser keeps it.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // All 160 kanji selected one after the other on the real drawing board, at
 // speed level 1, the way a child might go through the whole table, twice, and
 // then the quit button with OK, as a child ends the program. The second time

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "CentreLine.h"
 #include "StrokeCorrections.h"
 #include "StrokeFileWriter.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "FileError.h"
 #include "StrokeFile.h"
 #include "TestSupport.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "AnimateStrokes.h"
 #include "FileError.h"
 #include "StrokeFile.h"

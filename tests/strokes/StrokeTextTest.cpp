@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The reader's two entries: a file of the working directory, and a file's
 // bytes that a browser has fetched. Both give the same tables and the same
 // messages, and a drawing from either source is the same drawing.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Every voice says exactly its kana: Open JTalk's labels for each text it is
 // given must spell the same phonemes as the kana the labels of the program
 // show. A long vowel written おう/オウ may come out as o+o and one written

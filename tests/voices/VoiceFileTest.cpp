@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The sound files the build made: one for every text, in a format the
 // program plays, starting with the click and ending soon after the voice,
 // all equally loud and small enough to ship.

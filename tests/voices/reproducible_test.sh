@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: MIT
 # The voices are made again exactly: scripts/make-voices run twice writes the
 # same files byte for byte, and the same as the build wrote, so a package
 # built twice ships the same sounds. A few voices stand for all of them: the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // web-board-compare PAGE_BOARD.png STROKE_FILE RATIO
 //
 // Draws the stroke file on the desktop's drawing board, offscreen, at RATIO

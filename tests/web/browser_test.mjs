@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The site in headless Chromium: node browser_test.mjs SITE SERVE COMPARE STROKES OUT
 //   SITE     the built site (build-web/site)
 //   SERVE    web/tools/serve

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Headless Chromium from Debian, driven over its DevTools pipe: a fresh
 // profile each time, no network but the site's. For the browser test and the
 // benchmark.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // suminosuke-contactsheet STROKE_DIR OUT.png: draws every kanji of the
 // catalogue from its stroke file with the program's own renderer and board,
 // as fast as it can, into one grid picture labelled with the kanji. For

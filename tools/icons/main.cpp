@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Writes the program's icon as PNG files laid out like an icon theme:
 // suminosuke-icons THEME_DIR SIZE... makes THEME_DIR/<SIZE>x<SIZE>/apps/suminosuke.png.
 #include "Application.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "KanjiVgFile.h"
 
 #include "Catalogue.h"

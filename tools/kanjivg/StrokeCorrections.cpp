@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "StrokeCorrections.h"
 
 #include <stdexcept>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "StrokeFileWriter.h"
 
 #include "StrokeTables.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // suminosuke-kanjivg KANJIVG_DIR OUT_DIR: writes the stroke file of every
 // kanji of the catalogue from KanjiVG's stroke-order drawings.
 #include "KanjiVgFile.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "VoiceText.h"
 
 #include <vector>

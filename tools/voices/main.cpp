@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Prints the texts of the program's voices, one a line: the file's stem, a
 // tab, what the voice says in kana, a tab, and the same text as Open JTalk is
 // to be given it. "m1" is the greeting; then every kanji with readings to

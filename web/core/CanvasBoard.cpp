@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "CanvasBoard.h"
 
 #include "PaletteIndex.h"

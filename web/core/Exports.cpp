@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The core's entry points for the page (web/site/main.js). The page calls
 // them for its input; what they show and play goes back through the page's
 // platform (PagePlatform.h, CanvasBoard.h, FrameClock.h).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "PagePlatform.h"
 
 #include "FileError.h"

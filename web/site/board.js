@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The drawing board's canvas: it paints the device-pixel shapes that the
 // core's board hands over (web/core/CanvasBoard.h), at the device's own
 // resolution, with the border round the drawing area.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Places the controls at their design places, in twips (15 to a pixel of
 // the design layout), scaled so that the window fills the viewport at its
 // design proportions in landscape and in portrait.

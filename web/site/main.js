@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The page: wires the controls to the core (suminosuke.wasm), which holds
 // every rule of the program. This file only lays out, forwards input and
 // shows what the core asks for.

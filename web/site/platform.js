@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The page's platform layer under the core: its clock and frames, sound,
 // stored bytes, fetched files and the message box. The core calls these
 // through Module.platform (web/core); none of them knows a rule of the program.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # cmake -DSITE=DIR -DTEMPLATE=sw.js.in -P ServiceWorker.cmake
 # Writes DIR/sw.js from the template: @FILES@ becomes the list of every file
 # of the site (as the page asks for them, percent-encoded), @VERSION@ a
