@@ -153,7 +153,7 @@ std::string CatalogueJson()
 
 } // namespace suminosuke::web
 
-using suminosuke::web::program;
+using suminosuke::web::RunningPage;
 
 extern "C" {
 
