@@ -34,25 +34,30 @@ void settle(int ms)
 int main(int argc, char* argv[])
 {
     const int clicks = argc > 1 ? std::atoi(argv[1]) : 6;
-    QApplication app(argc, argv);
-    SetUpApplication(app);
+    int status = 0;
+    {
+        QApplication app(argc, argv);
+        SetUpApplication(app);
 
-    ProgramServices real(QStringLiteral(SUMINOSUKE_SOUND_MODULE));
-    Form1 form1(real.services);
-    std::size_t katsu = 0;
-    while (std::string(KanjiCatalogue()[katsu].kanji) != "活")
-        ++katsu;
+        ProgramServices real(QStringLiteral(SUMINOSUKE_SOUND_MODULE));
+        Form1 form1(real.services);
+        std::size_t katsu = 0;
+        while (std::string(KanjiCatalogue()[katsu].kanji) != "活")
+            ++katsu;
 
-    bench::FirstPaint firstPaint(form1, [&] {
-        for (int click = 0; click < clicks; ++click) {
+        bench::FirstPaint firstPaint(form1, [&] {
+            for (int click = 0; click < clicks; ++click) {
+                settle(1200);
+                std::printf("click-ns %lld\n", bench::MonotonicNs());
+                std::fflush(stdout);
+                form1.kanjiButtons[katsu]->click();
+            }
             settle(1200);
-            std::printf("click-ns %lld\n", bench::MonotonicNs());
-            std::fflush(stdout);
-            form1.kanjiButtons[katsu]->click();
-        }
-        settle(1200);
-        QCoreApplication::quit();
-    });
-    form1.show();
-    return app.exec();
+            QCoreApplication::quit();
+        });
+        form1.show();
+        status = app.exec();
+    }
+    // Ends as the program does, past the audio library's destructors.
+    EndProcess(status);
 }

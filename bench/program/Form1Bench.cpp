@@ -135,18 +135,24 @@ void measure(Form1& form)
 int main(int argc, char* argv[])
 {
     const bool full = argc > 1 && std::string(argv[1]) == "full";
-    const ScaledApplication scaled(argc, argv, std::nullopt, MainWindowDesign());
+    PrepareWindowSystem();
+    int status = 0;
+    {
+        const ScaledApplication scaled(argc, argv, std::nullopt, MainWindowDesign());
 
-    ProgramServices real(QStringLiteral(SUMINOSUKE_SOUND_MODULE));
+        ProgramServices real(QStringLiteral(SUMINOSUKE_SOUND_MODULE));
 
-    Form1 form1(real.services);
-    // At the automatic factor, as the program starts without options.
-    std::printf("scale-factor %g\n", scaled.factor());
-    bench::FirstPaint firstPaint(form1, [&] {
-        if (full)
-            measure(form1);
-        QCoreApplication::quit();
-    });
-    form1.show();
-    return scaled.app().exec();
+        Form1 form1(real.services);
+        // At the automatic factor, as the program starts without options.
+        std::printf("scale-factor %g\n", scaled.factor());
+        bench::FirstPaint firstPaint(form1, [&] {
+            if (full)
+                measure(form1);
+            QCoreApplication::quit();
+        });
+        form1.show();
+        status = scaled.app().exec();
+    }
+    // Ends as the program does, past the audio library's destructors.
+    EndProcess(status);
 }

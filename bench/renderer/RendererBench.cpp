@@ -24,6 +24,7 @@
 #include "DrawingBoard.h"
 #include "EventLoopClock.h"
 #include "OutsideBench.h"
+#include "Sound.h"
 #include "StrokeRenderer.h"
 #include "Surface.h"
 #include "Twips.h"
@@ -361,8 +362,10 @@ bool RunOn(const char* platform, char* argv[])
 
 int main(int argc, char* argv[])
 {
+    // The measured program played a voice: it ends as the program does, past
+    // the audio library's destructors.
     if (const int status = RunMeasuredProgram(argc, argv); status >= 0)
-        return status;
+        EndProcess(status);
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
         bool ok = RunOn("offscreen", argv);
         if (std::getenv("DISPLAY")) {
