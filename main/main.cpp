@@ -25,7 +25,6 @@ int main(int argc, char* argv[])
     for (const std::string& complaint : commandLine.complaints)
         std::fprintf(stderr, "%s\n", complaint.c_str());
 
-    suminosuke::PrepareWindowSystem();
     int status = 0;
     {
         const suminosuke::ScaledApplication scaled(argc, argv, commandLine.scale, suminosuke::MainWindowDesign());

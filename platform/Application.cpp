@@ -101,12 +101,6 @@ double PlatformGlobalFactor()
 
 } // namespace
 
-void PrepareWindowSystem()
-{
-    if (!qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM"))
-        qputenv("QT_XCB_NO_MITSHM", "1");
-}
-
 void SetUpApplication(QApplication& app)
 {
     QFont::insertSubstitution(GothicFont, IpaGothicFont);

@@ -14,11 +14,6 @@ class QApplication;
 
 namespace suminosuke {
 
-// Settings for the window system that must be made before the QApplication
-// is: the X server is sent the board's small updates through the connection
-// rather than through shared memory, whose synchronisation costs the drawing
-// a round trip on every update.
-void PrepareWindowSystem();
 
 // Program-wide Qt set-up: Japanese fonts for the design font names, Qt's own
 // Japanese translations for the standard buttons, a style that shows the

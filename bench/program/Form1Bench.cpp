@@ -135,7 +135,6 @@ void measure(Form1& form)
 int main(int argc, char* argv[])
 {
     const bool full = argc > 1 && std::string(argv[1]) == "full";
-    PrepareWindowSystem();
     int status = 0;
     {
         const ScaledApplication scaled(argc, argv, std::nullopt, MainWindowDesign());

@@ -444,9 +444,6 @@ int RunMeasuredProgram(int argc, char* argv[])
     if (!kind || !file)
         return -1;
     const bool floor = std::strcmp(kind, "floor") == 0;
-    // The board runs as in the program; the floor with Qt's defaults.
-    if (!floor)
-        PrepareWindowSystem();
     qputenv("QT_SCALE_FACTOR", QByteArray::number(Factor));
     QApplication app(argc, argv);
     SetProgramScaleProperty(app, Factor);
