@@ -225,33 +225,6 @@ Usage UsageOf(pid_t pid)
     return usage;
 }
 
-pid_t XServerPid()
-{
-    const char* display = std::getenv("DISPLAY");
-    if (!display)
-        return -1;
-    DIR* proc = opendir("/proc");
-    pid_t found = -1;
-    while (proc && found < 0) {
-        dirent* entry = readdir(proc);
-        if (!entry)
-            break;
-        const std::string pid = entry->d_name;
-        if (pid.find_first_not_of("0123456789") != std::string::npos)
-            continue;
-        std::ifstream cmdline("/proc/" + pid + "/cmdline");
-        std::vector<std::string> args;
-        for (std::string arg; std::getline(cmdline, arg, '\0');)
-            args.push_back(arg);
-        if (args.size() >= 2 && args[0].find("Xvfb") != std::string::npos &&
-            std::find(args.begin(), args.end(), std::string(display)) != args.end())
-            found = pid_t(std::stol(pid));
-    }
-    if (proc)
-        closedir(proc);
-    return found;
-}
-
 struct Drawing {
     double wall = 0, cpu = 0, xCpu = 0, switchesPerSecond = 0, updatesPerSecond = 0;
     double longestGapMs = 0;
@@ -436,6 +409,33 @@ double median(std::vector<double> values)
 }
 
 } // namespace
+
+pid_t XServerPid()
+{
+    const char* display = std::getenv("DISPLAY");
+    if (!display)
+        return -1;
+    DIR* proc = opendir("/proc");
+    pid_t found = -1;
+    while (proc && found < 0) {
+        dirent* entry = readdir(proc);
+        if (!entry)
+            break;
+        const std::string pid = entry->d_name;
+        if (pid.find_first_not_of("0123456789") != std::string::npos)
+            continue;
+        std::ifstream cmdline("/proc/" + pid + "/cmdline");
+        std::vector<std::string> args;
+        for (std::string arg; std::getline(cmdline, arg, '\0');)
+            args.push_back(arg);
+        if (args.size() >= 2 && args[0].find("Xvfb") != std::string::npos &&
+            std::find(args.begin(), args.end(), std::string(display)) != args.end())
+            found = pid_t(std::stol(pid));
+    }
+    if (proc)
+        closedir(proc);
+    return found;
+}
 
 int RunMeasuredProgram(int argc, char* argv[])
 {

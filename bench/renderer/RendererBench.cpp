@@ -73,39 +73,22 @@ Duration XServerCpuTime()
     const char* display = std::getenv("DISPLAY");
     if (!display || QGuiApplication::platformName() != QStringLiteral("xcb"))
         return Duration(-1);
-    const std::string wanted(display);
-    DIR* proc = opendir("/proc");
-    if (!proc)
+    const pid_t server = XServerPid();
+    if (server < 0)
         return Duration(-1);
-    Duration found(-1);
-    while (dirent* entry = readdir(proc)) {
-        const std::string pid = entry->d_name;
-        if (pid.find_first_not_of("0123456789") != std::string::npos)
-            continue;
-        std::ifstream cmdline("/proc/" + pid + "/cmdline");
-        std::vector<std::string> args;
-        for (std::string arg; std::getline(cmdline, arg, '\0');)
-            args.push_back(arg);
-        if (args.size() < 2 || args[0].find("Xvfb") == std::string::npos ||
-            std::find(args.begin(), args.end(), wanted) == args.end())
-            continue;
-        std::ifstream stat("/proc/" + pid + "/stat");
-        std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
-        std::istringstream fields(text.substr(text.rfind(')') + 2));
-        std::string field;
-        long long utime = 0, stime = 0;
-        for (int i = 3; i <= 15 && fields >> field; ++i) {
-            if (i == 14)
-                utime = std::stoll(field);
-            if (i == 15)
-                stime = std::stoll(field);
-        }
-        const double tick = 1.0 / double(sysconf(_SC_CLK_TCK));
-        found = std::chrono::duration_cast<Duration>(std::chrono::duration<double>(double(utime + stime) * tick));
-        break;
+    std::ifstream stat("/proc/" + std::to_string(server) + "/stat");
+    std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+    std::istringstream fields(text.substr(text.rfind(')') + 2));
+    std::string field;
+    long long utime = 0, stime = 0;
+    for (int i = 3; i <= 15 && fields >> field; ++i) {
+        if (i == 14)
+            utime = std::stoll(field);
+        if (i == 15)
+            stime = std::stoll(field);
     }
-    closedir(proc);
-    return found;
+    const double tick = 1.0 / double(sysconf(_SC_CLK_TCK));
+    return std::chrono::duration_cast<Duration>(std::chrono::duration<double>(double(utime + stime) * tick));
 }
 
 struct Dot {
