@@ -130,6 +130,7 @@ void Form1::createControls()
     Label7 = new HintLabel(QStringLiteral("注意点"), clientArea());
     Label7->setObjectName(QStringLiteral("Label7"));
     Label7->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    Label7->setWordWrap(true);
     PlaceTwips(Label7, 3360, 3360, 2175, 615);
 }
 
