@@ -182,4 +182,12 @@ std::vector<std::string> HintPhrases(std::string_view hint)
     return {std::string(hint)};
 }
 
+std::string JoinedPhrases(std::string_view hint)
+{
+    std::string joined;
+    for (const std::string& phrase : HintPhrases(hint))
+        joined += (joined.empty() ? "" : "\n") + phrase;
+    return joined;
+}
+
 } // namespace suminosuke

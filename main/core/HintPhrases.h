@@ -13,6 +13,10 @@ namespace suminosuke {
 // text that is no hint of the catalogue is one phrase.
 std::vector<std::string> HintPhrases(std::string_view hint);
 
+// The phrases of a hint with a line end between two, for a front end that
+// takes them as one text.
+std::string JoinedPhrases(std::string_view hint);
+
 // The hint's lines at a width: as many whole phrases on each line as fit,
 // by the width that measure gives a text; a phrase wider than a line stands
 // on a line of its own.
