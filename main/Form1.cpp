@@ -6,6 +6,7 @@
 #include "Form2.h"
 #include "Form3.h"
 #include "Form5.h"
+#include "HintLabel.h"
 #include "Icon.h"
 #include "KanjiSelection.h"
 #include "MessageBox.h"
@@ -125,7 +126,12 @@ void Form1::createControls()
     Label2 = addLabel(QStringLiteral("Label2"), QStringLiteral("（おんよみ）"), 3720, 4080, 3015, 255);
     Label6 = addLabel(QStringLiteral("Label6"), QStringLiteral("訓"), 3360, 4320, 255, 255);
     Label3 = addLabel(QStringLiteral("Label3"), QStringLiteral("（くんよみ）"), 3720, 4320, 4815, 255);
-    Label7 = addLabel(QStringLiteral("Label7"), QStringLiteral("注意点"), 3360, 3360, 2175, 615);
+    // The hint breaks its lines between phrases only.
+    Label7 = new HintLabel(QStringLiteral("注意点"), clientArea());
+    Label7->setObjectName(QStringLiteral("Label7"));
+    Label7->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    Label7->setWordWrap(true);
+    PlaceTwips(Label7, 3360, 3360, 2175, 615);
 }
 
 void Form1::createMenu()

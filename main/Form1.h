@@ -23,6 +23,7 @@ class DrawingBoard;
 class Form2;
 class Form3;
 class Form5;
+class HintLabel;
 class KanjiSelection;
 class SelectionWidgets;
 struct KanjiEntry;
@@ -54,7 +55,7 @@ public:
     QLabel* Label4 = nullptr;
     QLabel* Label5 = nullptr;
     QLabel* Label6 = nullptr;
-    QLabel* Label7 = nullptr;
+    HintLabel* Label7 = nullptr;
     QAction* speed = nullptr;
     QMenu* help1 = nullptr;
     QAction* help = nullptr;

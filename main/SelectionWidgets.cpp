@@ -2,6 +2,7 @@
 #include "SelectionWidgets.h"
 
 #include "Form1.h"
+#include "HintLabel.h"
 #include "MessageBox.h"
 #include "Palette.h"
 #include "Services.h"

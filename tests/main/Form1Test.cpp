@@ -4,6 +4,7 @@
 
 #include "Catalogue.h"
 #include "DrawingBoard.h"
+#include "../ScaleForTests.h"
 #include "Fakes.h"
 
 #include "Application.h"
@@ -11,6 +12,8 @@
 #include "Form2.h"
 #include "Form3.h"
 #include "Form5.h"
+#include "HintLabel.h"
+#include "HintPhrases.h"
 #include "Icon.h"
 #include "Palette.h"
 
@@ -18,6 +21,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFontMetricsF>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -122,6 +126,8 @@ private slots:
     void controlGeometry();
     void kanjiButtonsCarryTheirEntries();
     void captionsAtStart();
+    void hintsBreakBetweenPhrasesAtEveryFactor_data();
+    void hintsBreakBetweenPhrasesAtEveryFactor();
     void focusOrder();
     void keyboardWalksTheFocusOrder();
     void enterAndSpacePressTheFocusedButton();
@@ -264,6 +270,55 @@ void Form1Test::kanjiButtonsCarryTheirEntries()
     }
     QCOMPARE(ButtonOf(form, "引")->geometry().topLeft(), QPoint(8, 16));
     QCOMPARE(ButtonOf(form, "話")->geometry().topLeft(), QPoint(560, 248));
+}
+
+void Form1Test::hintsBreakBetweenPhrasesAtEveryFactor_data()
+{
+    QTest::addColumn<double>("factor");
+    for (const double factor : {1.0, 1.5, 1.75, 2.5})
+        QTest::addRow("%g", factor) << factor;
+}
+
+// Every hint in Label7: its text exactly the catalogue's, its lines made of
+// whole phrases, each within the label's width, none broken earlier than it
+// must be, and two lines at most, as the label is high.
+void Form1Test::hintsBreakBetweenPhrasesAtEveryFactor()
+{
+    QFETCH(double, factor);
+    testing::SetScaleForTests(factor);
+    Form1& form = shownForm();
+    HintLabel& label = *form.Label7;
+    const QFontMetricsF metrics(label.font(), &label);
+    for (const KanjiEntry& entry : KanjiCatalogue()) {
+        const QString hint = QString::fromUtf8(entry.hint);
+        label.setText(hint);
+        QCOMPARE(label.text(), hint);
+        const QStringList lines = label.lines();
+        QCOMPARE(lines.join(QString()), hint);
+        QVERIFY2(lines.size() <= 2, qPrintable(entry.kanji + QStringLiteral(": ") + lines.join(u'／')));
+        // Each line ends where a phrase ends.
+        QStringList ends;
+        QString sofar;
+        for (const std::string& phrase : HintPhrases(entry.hint))
+            ends.append(sofar += QString::fromStdString(phrase));
+        QString shown;
+        for (const QString& line : lines) {
+            shown += line;
+            QVERIFY2(ends.contains(shown), qPrintable(entry.kanji + QStringLiteral(" breaks inside a phrase: ") +
+                                                      lines.join(u'／')));
+            QVERIFY2(metrics.horizontalAdvance(line) <= label.contentsRect().width(),
+                     qPrintable(entry.kanji + QStringLiteral(" is wider than the label: ") + line));
+        }
+        // A line that would fit one more phrase of the next is not broken early.
+        if (lines.size() == 2) {
+            const QString next = QString::fromStdString(HintPhrases(entry.hint)[std::size_t(
+                std::count_if(ends.begin(), ends.end(), [&](const QString& end) { return end.size() <= lines[0].size(); }))]);
+            QVERIFY(metrics.horizontalAdvance(lines[0] + next) > label.contentsRect().width());
+        }
+    }
+    form_.reset();
+    services_.reset();
+    testing::SetScaleForTests(1);
 }
 
 void Form1Test::captionsAtStart()

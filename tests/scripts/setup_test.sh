@@ -110,5 +110,22 @@ else
     echo "no Xvfb, xdpyinfo or pulseaudio here: the started servers are not checked"
 fi
 
+# Started without building, the run folder gets the default speed.dat back
+# where it was deleted, and keeps a saved one. The program stands in as a
+# script that prints the file it finds.
+mkdir -p "$scratch/built/run"
+printf '#!/bin/sh\ncat speed.dat\n' >"$scratch/built/suminosuke"
+chmod 755 "$scratch/built/suminosuke"
+for saved in '' ' 9 '; do
+    rm -f "$scratch/built/run/speed.dat"
+    [ -z "$saved" ] || printf '%s\r\n' "$saved" >"$scratch/built/run/speed.dat"
+    env WAYLAND_DISPLAY=wayland-0 PATH="$scratch/bin:$PATH" BUILD="$scratch/built" \
+        "$source_dir/scripts/run" --no-build >"$scratch/out" 2>"$scratch/err" && status=0 || status=$?
+    expected=$(cat "$source_dir/data/speed.dat")
+    [ -z "$saved" ] || expected=$saved
+    [ "$status" -eq 0 ] && [ "$(tr -d '\r' <"$scratch/out")" = "$(printf '%s' "$expected" | tr -d '\r')" ] ||
+        fail "scripts/run --no-build with speed.dat '${saved:-deleted}' started with '$(cat "$scratch/out")': $(cat "$scratch/err")"
+done
+
 [ "$failures" -eq 0 ] || exit 1
 echo "set-up: all checks passed"

@@ -3,7 +3,8 @@
 # The voices are made again exactly: scripts/make-voices run twice writes the
 # same files byte for byte, and the same as the build wrote, so a package
 # built twice ships the same sounds. A few voices stand for all of them: the
-# greeting, voices in two groups and with several readings, a slowed one.
+# greeting, voices in two groups and with several readings, a single short
+# sound with room around it.
 #   reproducible_test.sh SOURCE_DIR BUILD_DIR
 set -euo pipefail
 

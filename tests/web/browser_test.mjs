@@ -79,6 +79,44 @@ async function speedDialog(browser, steps) {
   return shown;
 }
 
+// Every hint laid out in Label7 at the page's present size: its text the
+// core's phrases joined, every line starting where a phrase starts, no
+// character past the label's right edge, and two lines at most, as the
+// label is high.
+async function hintsBreakBetweenPhrases(browser) {
+  const problems = await browser.evaluate(`(() => {
+    const label = document.getElementById('Label7');
+    const problems = [];
+    for (let button = 2; button <= 161; ++button) {
+      const phrases = window.suminosuke.showHint(button);
+      const hint = phrases.join('');
+      if (label.textContent !== hint) problems.push(hint + ': shown as ' + label.textContent);
+      const starts = new Set();
+      phrases.reduce((at, phrase) => { starts.add(at); return at + phrase.length; }, 0);
+      const right = label.getBoundingClientRect().right;
+      const walker = document.createTreeWalker(label, NodeFilter.SHOW_TEXT);
+      const range = document.createRange();
+      let at = 0, lines = 0, top = null;
+      for (let text = walker.nextNode(); text; text = walker.nextNode()) {
+        for (let i = 0; i < text.length; ++i, ++at) {
+          range.setStart(text, i);
+          range.setEnd(text, i + 1);
+          const box = range.getBoundingClientRect();
+          if (top === null || Math.round(box.top) > top + 1) {
+            ++lines;
+            if (!starts.has(at)) problems.push(hint + ': a line starts inside a phrase at ' + hint.slice(at));
+            top = Math.round(box.top);
+          }
+          if (text.data[i] !== ' ' && box.right > right + 0.5) problems.push(hint + ': past the edge at ' + hint.slice(at));
+        }
+      }
+      if (lines > 2) problems.push(hint + ': ' + lines + ' lines');
+    }
+    return problems;
+  })()`);
+  assert.deepEqual(problems, []);
+}
+
 const server = await serve(serveTool, site);
 const browser = await Browser.launch();
 try {
@@ -199,6 +237,15 @@ try {
     assert.deepEqual(await browser.evaluate('window.suminosuke.played'), ['引.wav', '羽.wav']);
   });
 
+  await check('every hint breaks between its phrases at 1024 × 768', async () => {
+    await tapKanji(browser, '弓');
+    await drawn(browser);
+    assert.equal(await text(browser, 'Label7'), 'つなげて書いて最後は はねる。');
+    assert.equal(await browser.evaluate("document.getElementById('Label7').children.length"), 4);
+    writeFileSync(join(out, 'hint.png'), await browser.screenshot());
+    await hintsBreakBetweenPhrases(browser);
+  });
+
   await check('with the server stopped, a reload still draws', async () => {
     await browser.until('navigator.serviceWorker.controller', 'the offline cache in charge');
     await browser.evaluate("localStorage.setItem('speed.dat', ' 1 \\r\\n')");
@@ -233,6 +280,10 @@ try {
     await tapKanji(second, '活');
     await drawn(second);
     await compareBoard(second, '活', 'portrait');
+  });
+
+  await check('every hint breaks between its phrases at 768 × 1024', async () => {
+    await hintsBreakBetweenPhrases(second);
   });
 
   await check('a broken stored level gives the message and the default level', async () => {
@@ -274,6 +325,10 @@ try {
     await drawn(second);
     await compareBoard(second, '活', 'ratio2');
     writeFileSync(join(out, 'ratio2.png'), await second.screenshot());
+  });
+
+  await check('every hint breaks between its phrases at 907 × 563, device pixel ratio 2', async () => {
+    await hintsBreakBetweenPhrases(second);
   });
 } finally {
   await second.close();

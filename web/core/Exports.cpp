@@ -6,6 +6,7 @@
 #include "Catalogue.h"
 #include "FileError.h"
 #include "FrameClock.h"
+#include "HintPhrases.h"
 #include "InformationTexts.h"
 #include "KanjiSelection.h"
 #include "PagePlatform.h"
@@ -161,6 +162,18 @@ EMSCRIPTEN_KEEPALIVE const char* sm_catalogue()
 {
     static const std::string json = suminosuke::web::CatalogueJson();
     return json.c_str();
+}
+
+// The phrases of the hint of a kanji button, joined with "\n", for the
+// browser test to lay every hint out.
+EMSCRIPTEN_KEEPALIVE const char* sm_hint_phrases(int button)
+{
+    static std::string phrases;
+    phrases.clear();
+    for (const suminosuke::KanjiEntry& entry : suminosuke::KanjiCatalogue())
+        if (entry.button == button)
+            phrases = suminosuke::JoinedPhrases(entry.hint);
+    return phrases.c_str();
 }
 
 // The texts of 「注 意」 and 「バージョン情報」, their lines joined with "\n".

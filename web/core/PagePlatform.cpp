@@ -3,6 +3,7 @@
 
 #include "FileError.h"
 #include "FileReading.h"
+#include "HintPhrases.h"
 #include "PaletteIndex.h"
 #include "SpeedFile.h"
 #include "SpeedText.h"
@@ -21,6 +22,9 @@ EM_JS(void, page_play_sound, (const char* name), { Module.platform.playSound(UTF
 EM_JS(void, page_set_label, (const char* label, const char* text), {
     Module.platform.setLabel(UTF8ToString(label), UTF8ToString(text));
 });
+
+// The hint's phrases, joined with "\n" (no hint holds a line end).
+EM_JS(void, page_set_hint, (const char* phrases), { Module.platform.setHint(UTF8ToString(phrases).split("\n")); });
 
 EM_JS(void, page_set_label_colour, (const char* label, int colour), {
     Module.platform.setLabelColour(UTF8ToString(label), colour);
@@ -79,7 +83,8 @@ void PageLabels::setStrokeCount(const std::string& text) { page_set_label("Label
 void PageLabels::setOnReading(const std::string& text) { page_set_label("Label2", text.c_str()); }
 void PageLabels::setKunReading(const std::string& text) { page_set_label("Label3", text.c_str()); }
 void PageLabels::setHintColour(int paletteIndex) { page_set_label_colour("Label7", paletteIndex); }
-void PageLabels::setHint(const std::string& text) { page_set_label("Label7", text.c_str()); }
+// The page breaks the hint's lines between its phrases only, as the desktop does.
+void PageLabels::setHint(const std::string& text) { page_set_hint(suminosuke::JoinedPhrases(text).c_str()); }
 
 void PageMessages::showError(const std::string& text) { page_show_message(text.c_str()); }
 

@@ -40,6 +40,17 @@ const kanjiButtons = [];
 // The sounds asked for, in order, for the browser test.
 const played = [];
 
+// The hint in Label7, each of its phrases in a span that does not break:
+// its lines break between phrases only, and its text stays the hint's.
+function showHint(phrases) {
+  $('Label7').replaceChildren(...phrases.map((phrase) => {
+    const span = document.createElement('span');
+    span.style.whiteSpace = 'pre';
+    span.textContent = phrase;
+    return span;
+  }));
+}
+
 // What the core calls (web/core/PagePlatform.cpp).
 const platform = {
   shownTime: () => shownTime.now(),
@@ -51,6 +62,7 @@ const platform = {
   },
   setLabel: (name, text) => { $(name).textContent = text; },
   setLabelColour: (name, index) => { $(name).style.color = colour(index); },
+  setHint: (phrases) => showHint(phrases),
   showMessage: (text) => messageBox.show(text),
   readStored: (name) => storedFiles.read(name),
   writeStored: (name, bytes) => storedFiles.write(name, bytes),
@@ -196,5 +208,11 @@ window.suminosuke = {
   boardRatio: () => unit * (devicePixelRatio || 1),
   busy: () => Boolean(core && core._sm_busy()),
   clockWaits: () => core._sm_clock_waits(),
+  // The hint of a kanji button shown in Label7; its phrases.
+  showHint: (button) => {
+    const phrases = core.UTF8ToString(core._sm_hint_phrases(button)).split('\n');
+    showHint(phrases);
+    return phrases;
+  },
   played,
 };
