@@ -111,7 +111,9 @@ void Form1::createControls()
     std::sort(keyboardOrder.begin(), keyboardOrder.end(),
               [](const auto& a, const auto& b) { return a.first < b.first; });
     kanjiButtons.resize(KanjiCatalogue().size());
-    for (const auto& [tabIndex, entry] : keyboardOrder) {
+    for (const auto& ordered : keyboardOrder) {
+        // A plain name, not a structured binding: a lambda may not capture one in C++17.
+        const KanjiEntry* entry = ordered.second;
         QPushButton* button = addButton(QStringLiteral("Command%1").arg(entry->button),
                                         QString::fromUtf8(entry->kanji), entry->left, entry->top,
                                         KanjiButtonSize, KanjiButtonSize);
