@@ -4,16 +4,20 @@
 // platform (PagePlatform.h, CanvasBoard.h, FrameClock.h).
 #include "CanvasBoard.h"
 #include "Catalogue.h"
+#include "DialogLayouts.h"
 #include "FileError.h"
 #include "FrameClock.h"
 #include "InformationTexts.h"
 #include "KanjiSelection.h"
+#include "MainWindowLayout.h"
+#include "PaletteIndex.h"
 #include "PagePlatform.h"
 #include "ProgramState.h"
 #include "SpeedSetting.h"
 
 #include <emscripten.h>
 
+#include <cstdio>
 #include <string>
 
 namespace suminosuke::web {
@@ -149,6 +153,63 @@ std::string CatalogueJson()
     return json + "]";
 }
 
+// A JSON string: the designs' texts hold no control characters.
+std::string Quoted(const char* text)
+{
+    std::string quoted = "\"";
+    for (const char* c = text; *c; ++c) {
+        if (*c == '"' || *c == '\\')
+            quoted += '\\';
+        quoted += *c;
+    }
+    return quoted + '"';
+}
+
+std::string LayoutJson(const WindowLayout& layout)
+{
+    std::string json = "{\"caption\":" + Quoted(layout.caption) + ",\"width\":" + std::to_string(layout.clientWidth) +
+                       ",\"height\":" + std::to_string(layout.clientHeight) +
+                       ",\"left\":" + std::to_string(layout.clientLeft) +
+                       ",\"top\":" + std::to_string(layout.clientTop) + ",\"controls\":[";
+    for (const ControlPlace& place : layout.controls) {
+        if (json.back() != '[')
+            json += ',';
+        json += "{\"name\":" + Quoted(place.name) + ",\"caption\":" + Quoted(place.caption) +
+                ",\"left\":" + std::to_string(place.left) + ",\"top\":" + std::to_string(place.top) +
+                ",\"width\":" + std::to_string(place.width) + ",\"height\":" + std::to_string(place.height) + "}";
+    }
+    return json + "]}";
+}
+
+// The windows' design as the page lays it out: {twipsPerPixel, kanjiButton,
+// palette: ["#rrggbb"...], menu: [{name, caption, menu}], windows: {Form1: {caption,
+// width, height, left, top, controls: [{name, caption, left, top, width, height}]}, ...}}.
+std::string DesignJson()
+{
+    std::string json = "{\"twipsPerPixel\":" + std::to_string(TwipsPerPixel) +
+                       ",\"kanjiButton\":" + std::to_string(KanjiButtonSide) + ",\"palette\":[";
+    for (std::uint32_t rgb : PaletteColours) {
+        char colour[8];
+        std::snprintf(colour, sizeof colour, "#%06x", unsigned(rgb));
+        json += std::string(json.back() == '[' ? "" : ",") + "\"" + colour + "\"";
+    }
+    json += "],\"menu\":[";
+    for (const MenuEntry& entry : MainWindowMenu()) {
+        if (json.back() != '[')
+            json += ',';
+        json += "{\"name\":" + Quoted(entry.name) + ",\"caption\":" + Quoted(entry.caption) +
+                ",\"menu\":" + (entry.menu ? Quoted(entry.menu) : std::string("null")) + "}";
+    }
+    json += "],\"windows\":{";
+    for (const WindowLayout* layout :
+         {&MainWindowLayout(), &SpeedDialogLayout(), &NotesWindowLayout(), &VersionWindowLayout()}) {
+        if (json.back() != '{')
+            json += ',';
+        json += Quoted(layout->name) + ":" + LayoutJson(*layout);
+    }
+    return json + "}}";
+}
+
 } // namespace
 
 } // namespace suminosuke::web
@@ -160,6 +221,12 @@ extern "C" {
 EMSCRIPTEN_KEEPALIVE const char* sm_catalogue()
 {
     static const std::string json = suminosuke::web::CatalogueJson();
+    return json.c_str();
+}
+
+EMSCRIPTEN_KEEPALIVE const char* sm_design()
+{
+    static const std::string json = suminosuke::web::DesignJson();
     return json.c_str();
 }
 
