@@ -17,7 +17,6 @@
 
 #include <emscripten.h>
 
-#include <cstdio>
 #include <string>
 
 namespace suminosuke::web {
@@ -189,9 +188,11 @@ std::string DesignJson()
     std::string json = "{\"twipsPerPixel\":" + std::to_string(TwipsPerPixel) +
                        ",\"kanjiButton\":" + std::to_string(KanjiButtonSide) + ",\"palette\":[";
     for (std::uint32_t rgb : PaletteColours) {
-        char colour[8];
-        std::snprintf(colour, sizeof colour, "#%06x", unsigned(rgb));
-        json += std::string(json.back() == '[' ? "" : ",") + "\"" + colour + "\"";
+        // By hand: printf's formatting would add a tenth to the core's size.
+        std::string colour = "\"#";
+        for (int shift = 20; shift >= 0; shift -= 4)
+            colour += "0123456789abcdef"[(rgb >> shift) & 0xF];
+        json += (json.back() == '[' ? "" : ",") + colour + "\"";
     }
     json += "],\"menu\":[";
     for (const MenuEntry& entry : MainWindowMenu()) {
