@@ -202,7 +202,9 @@ export function place(element, { left, top, width, height }) {
 export function layOutDialog(dialog, layout, twipsPerPixel, scale, controlOf) {
   const width = layout.width / twipsPerPixel;
   const height = layout.height / twipsPerPixel + 22;
-  const d = Math.min(scale, (innerWidth - 2 * Margin) / width, (innerHeight - 2 * Margin) / height);
+  // The viewport less a scroll bar that takes room.
+  const { clientWidth, clientHeight } = document.documentElement;
+  const d = Math.min(scale, (clientWidth - 2 * Margin) / width, (clientHeight - 2 * Margin) / height);
   dialog.style.setProperty('--d', `${d}px`);
   const client = dialog.querySelector('.client');
   client.style.width = `${width * d}px`;

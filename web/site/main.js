@@ -80,10 +80,12 @@ function showCaptions() {
 
 function layOut() {
   if (!design) return;
-  arranged = arrange(innerWidth, innerHeight);
   const root = document.documentElement;
-  root.dataset.arrangement = arranged.arrangement;
+  arranged = arrange(innerWidth, innerHeight);
   root.classList.toggle('scrolls', arranged.scrolls);
+  // A scroll bar that takes room (a desktop browser's) narrows the page.
+  if (arranged.scrolls && root.clientWidth < innerWidth) arranged = arrange(root.clientWidth, innerHeight);
+  root.dataset.arrangement = arranged.arrangement;
   root.style.setProperty('--type', `${arranged.text}px`);
   root.style.setProperty('--kanji', `${Math.round(arranged.button * 0.55)}px`);
   root.style.setProperty('--pinned', `${arranged.pinned}px`);
@@ -120,9 +122,10 @@ function positionDialog(id) {
   const d = layOutDialog(dialog, layout, design.twipsPerPixel, (1.25 * arranged.text) / 12,
     (name) => controlOf(id, name));
   const box = dialog.getBoundingClientRect();
-  const x = Math.min(Math.max(0, ((layout.left - main.left) / design.twipsPerPixel) * d), innerWidth - box.width);
+  const { clientWidth, clientHeight } = document.documentElement;
+  const x = Math.min(Math.max(0, ((layout.left - main.left) / design.twipsPerPixel) * d), clientWidth - box.width);
   const y = Math.min(Math.max(0, arranged.pinned / 4 + ((layout.top - main.top) / design.twipsPerPixel) * d),
-    innerHeight - box.height);
+    clientHeight - box.height);
   dialog.style.left = `${Math.max(0, x)}px`;
   dialog.style.top = `${Math.max(0, y)}px`;
 }
