@@ -302,10 +302,10 @@ const measure = `(() => {
   const board = document.getElementById('Picture1').getBoundingClientRect();
   const text = Math.min(...['Label1', 'Label2', 'Label3', 'Label4', 'Label5', 'Label6', 'Label7']
     .map((id) => parseFloat(getComputedStyle(document.getElementById(id)).fontSize)));
-  const scrollWidth = document.documentElement.scrollWidth;
+  const { scrollWidth, clientWidth } = document.documentElement;
   const right = Math.max(...rects.map((r) => r.right));
   return { count: rects.length, smallest, nearest, board: Math.min(board.width, board.height), text,
-    scrollWidth, right, scrolls: document.documentElement.scrollHeight > innerHeight };
+    scrollWidth, clientWidth, right, scrolls: document.documentElement.scrollHeight > innerHeight };
 })()`;
 const Screens = [['iPad portrait', 810, 1080], ['iPad landscape', 1080, 810], ['iPad Pro portrait', 1024, 1366],
   ['768 × 1024', 768, 1024], ['Chromebook', 1366, 657], ['phone', 390, 844]];
@@ -329,7 +329,8 @@ try {
       const least = 0.4 * (width > height ? Math.min(width, height) : width);
       assert.ok(m.board >= least, `a board of ${m.board} px, below ${least}`);
       assert.ok(m.text >= 18, `label text of ${m.text} px`);
-      assert.ok(m.scrollWidth <= width && m.right <= width, `${m.scrollWidth} px wide in ${width}`);
+      // Nothing under a scroll bar that takes room either.
+      assert.ok(m.scrollWidth <= width && m.right <= m.clientWidth, `${m.scrollWidth} px wide in ${width}`);
       if (m.scrolls) {
         await third.evaluate('scrollTo(0, document.documentElement.scrollHeight)');
         const seen = await third.evaluate(`(() => {
