@@ -9,6 +9,7 @@
 #include "HintLabel.h"
 #include "Icon.h"
 #include "KanjiSelection.h"
+#include "MainWindowLayout.h"
 #include "MessageBox.h"
 #include "SelectionWidgets.h"
 #include "Services.h"
@@ -27,13 +28,12 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <string_view>
 #include <utility>
 
 namespace suminosuke {
 
 namespace {
-
-constexpr int KanjiButtonSize = 375;
 
 // Gives the window its icon once its first frame is on the screen. The
 // desktop is handed every size of the icon as the window is made, and
@@ -65,10 +65,18 @@ private:
     QWidget& window_;
 };
 
+QString MenuCaption(std::string_view name)
+{
+    for (const MenuEntry& entry : MainWindowMenu())
+        if (name == entry.name)
+            return QString::fromUtf8(entry.caption);
+    return QString();
+}
+
 } // namespace
 
 Form1::Form1(Services& services)
-    : FixedWindow(QStringLiteral("墨乃介 Ver2.0（漢字小学2年生）"), ClientWidth, ClientHeight), services_(services)
+    : FixedWindow(MainWindowLayout()), services_(services)
 {
     setObjectName(QStringLiteral("Form1"));
     new IconAfterFirstFrame(*this);
@@ -79,7 +87,7 @@ Form1::Form1(Services& services)
         state_, DrawingSources{speedFile_, strokeFiles_},
         SelectionOutputs{*selectionWidgets_, *selectionWidgets_, *Picture1, services_.clock, *selectionWidgets_,
                          *selectionWidgets_});
-    placeClientArea(285, 1110);
+    placeClientArea(MainWindowLayout().clientLeft, MainWindowLayout().clientTop);
     Command1->setFocus();
     Form1_Load();
 }
@@ -97,12 +105,13 @@ void Form1::createControls()
 {
     // The controls that take the focus are made in keyboard order, which the
     // focus chain follows: the quit button, the board, the kanji buttons.
-    Command1 = addButton(QStringLiteral("Command1"), QStringLiteral("終     了"), 1080, 4800, 6975, 375);
+    const WindowLayout& layout = MainWindowLayout();
+    Command1 = addButton(layout.control("Command1"));
     connect(Command1, &QPushButton::clicked, this, &Form1::Command1_Click);
 
     Picture1 = new DrawingBoard(clientArea());
     Picture1->setObjectName(QStringLiteral("Picture1"));
-    PlaceTwips(Picture1, 3480, 1200, 1935, 1935);
+    PlaceTwips(Picture1, BoardPlace());
 
     // Each entry's place in the keyboard order, found once: looking it up
     // inside the sort would cost a sizeable part of the start-up.
@@ -112,41 +121,43 @@ void Form1::createControls()
     std::sort(keyboardOrder.begin(), keyboardOrder.end(),
               [](const auto& a, const auto& b) { return a.first < b.first; });
     kanjiButtons.resize(KanjiCatalogue().size());
-    for (const auto& [tabIndex, entry] : keyboardOrder) {
+    for (const auto& ordered : keyboardOrder) {
+        // A plain name, not a structured binding: a lambda may not capture one in C++17.
+        const KanjiEntry* entry = ordered.second;
         QPushButton* button = addButton(QStringLiteral("Command%1").arg(entry->button),
                                         QString::fromUtf8(entry->kanji), entry->left, entry->top,
-                                        KanjiButtonSize, KanjiButtonSize);
+                                        KanjiButtonSide, KanjiButtonSide);
         connect(button, &QPushButton::clicked, this, [this, entry] { SelectKanji(*entry); });
         kanjiButtons[std::size_t(entry->button - FirstKanjiButton)] = button;
     }
 
-    Label1 = addLabel(QStringLiteral("Label1"), QString(), 4080, 720, 495, 255);
-    Label4 = addLabel(QStringLiteral("Label4"), QStringLiteral("画"), 4560, 720, 255, 375);
-    Label5 = addLabel(QStringLiteral("Label5"), QStringLiteral("音"), 3360, 4080, 255, 255);
-    Label2 = addLabel(QStringLiteral("Label2"), QStringLiteral("（おんよみ）"), 3720, 4080, 3015, 255);
-    Label6 = addLabel(QStringLiteral("Label6"), QStringLiteral("訓"), 3360, 4320, 255, 255);
-    Label3 = addLabel(QStringLiteral("Label3"), QStringLiteral("（くんよみ）"), 3720, 4320, 4815, 255);
+    Label1 = addLabel(layout.control("Label1"));
+    Label4 = addLabel(layout.control("Label4"));
+    Label5 = addLabel(layout.control("Label5"));
+    Label2 = addLabel(layout.control("Label2"));
+    Label6 = addLabel(layout.control("Label6"));
+    Label3 = addLabel(layout.control("Label3"));
     // The hint breaks its lines between phrases only.
-    Label7 = new HintLabel(QStringLiteral("注意点"), clientArea());
-    Label7->setObjectName(QStringLiteral("Label7"));
+    const ControlPlace& hint = layout.control("Label7");
+    Label7 = new HintLabel(QString::fromUtf8(hint.caption), clientArea());
+    Label7->setObjectName(QString::fromUtf8(hint.name));
     Label7->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     Label7->setWordWrap(true);
-    PlaceTwips(Label7, 3360, 3360, 2175, 615);
+    PlaceTwips(Label7, hint.left, hint.top, hint.width, hint.height);
 }
 
 void Form1::createMenu()
 {
-    const QStringList titles = MainWindowMenuTitles();
-    speed = menuBar()->addAction(titles[0]);
+    speed = menuBar()->addAction(MenuCaption("speed"));
     speed->setObjectName(QStringLiteral("speed"));
     connect(speed, &QAction::triggered, this, &Form1::speed_Click);
 
-    help1 = menuBar()->addMenu(titles[1]);
+    help1 = menuBar()->addMenu(MenuCaption("help1"));
     help1->setObjectName(QStringLiteral("help1"));
-    help = help1->addAction(QStringLiteral("注  意(&H)"));
+    help = help1->addAction(MenuCaption("help"));
     help->setObjectName(QStringLiteral("help"));
     connect(help, &QAction::triggered, this, &Form1::help_Click);
-    ver = help1->addAction(QStringLiteral("バージョン情報(&V)"));
+    ver = help1->addAction(MenuCaption("ver"));
     ver->setObjectName(QStringLiteral("ver"));
     connect(ver, &QAction::triggered, this, &Form1::ver_Click);
 }

@@ -37,10 +37,6 @@ struct Services;
 class Form1 : public FixedWindow {
     Q_OBJECT
 public:
-    // The client area's size, in twips.
-    static constexpr int ClientWidth = MainWindowClientWidth;
-    static constexpr int ClientHeight = MainWindowClientHeight;
-
     explicit Form1(Services& services);
     ~Form1() override;
 

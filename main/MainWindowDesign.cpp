@@ -1,15 +1,24 @@
 // SPDX-License-Identifier: MIT
 #include "MainWindowDesign.h"
 
+#include "MainWindowLayout.h"
 #include "Twips.h"
 
 namespace suminosuke {
 
-QStringList MainWindowMenuTitles() { return {QStringLiteral("スピード変更(&S)"), QStringLiteral("注  意(&H)")}; }
+QStringList MainWindowMenuTitles()
+{
+    QStringList titles;
+    for (const MenuEntry& entry : MainWindowMenu())
+        if (!entry.menu)
+            titles.append(QString::fromUtf8(entry.caption));
+    return titles;
+}
 
 WindowDesign MainWindowDesign()
 {
-    return {{double(TwipsToPixels(MainWindowClientWidth)), double(TwipsToPixels(MainWindowClientHeight))},
+    const WindowLayout& layout = MainWindowLayout();
+    return {{double(TwipsToPixels(layout.clientWidth)), double(TwipsToPixels(layout.clientHeight))},
             MainWindowMenuTitles()};
 }
 

@@ -5,9 +5,7 @@
 
 namespace suminosuke {
 
-// The main window's client area, in twips, and the titles of its menu bar.
-constexpr int MainWindowClientWidth = 8985;
-constexpr int MainWindowClientHeight = 5250;
+// The titles of the main window's menu bar (MainWindowLayout.h).
 QStringList MainWindowMenuTitles();
 
 // The main window's design: its client area under its menu bar. The main

@@ -2,6 +2,7 @@
 #include "DrawingBoard.h"
 
 #include "DotSprites.h"
+#include "BoardGeometry.h"
 #include "Palette.h"
 #include "Twips.h"
 
@@ -18,10 +19,7 @@ namespace suminosuke {
 
 namespace {
 
-constexpr double Pi = 3.14159265358979323846;
-constexpr double DegreesPerRadian = 180.0 / Pi;
-// Lines and outlines are one device-independent pixel wide.
-constexpr double PenWidth = 1.0;
+constexpr double DegreesPerRadian = 180.0 / BoardGeometry::Pi;
 
 // A dot's sprite is chosen by where its centre falls within a device pixel,
 // to a sixty-fourth of one at a device pixel ratio below 2. Coarser steps
@@ -34,35 +32,6 @@ int SpriteSteps(qreal ratio) { return ratio < 2 ? 64 : 32; }
 // Outlines of circles are drawn in the board's foreground colour, which
 // nothing changes: black.
 QColor foreground() { return PaletteColour(Black); }
-
-
-bool AllFinite(std::initializer_list<double> values)
-{
-    for (double value : values)
-        if (!std::isfinite(value))
-            return false;
-    return true;
-}
-
-// Qt places an arc's ends by the ellipse's parameter angle; the board's
-// angles are directions seen from the centre. The two agree on a circle.
-double ParameterDegrees(double direction, double rx, double ry)
-{
-    return std::atan2(rx * std::sin(direction), ry * std::cos(direction)) * DegreesPerRadian;
-}
-
-// Lines one pixel wide and the focus ring are whole device pixels at every
-// pixel ratio: at least one, and as many as the ratio rounds to.
-int deviceWidth(qreal ratio) { return std::max(1, int(std::lround(PenWidth * ratio))); }
-
-// The border rounds down instead, so that the drawing area keeps at least its
-// design size in device pixels and the bottom guide line stays clear of it.
-int borderWidth(qreal ratio) { return std::max(1, int(std::floor(ratio + 1e-6))); }
-
-// The first of the `width` device rows (or columns) that a line centred at
-// `centre` covers: the rows nearest the exact position, never a smear over
-// partly covered neighbours.
-int firstDeviceRow(double centre, int width) { return int(std::floor(centre - width / 2.0 + 0.5)); }
 
 // Fills the band `width` device pixels wide just inside the edge of `outer`.
 void FillRing(QPainter& painter, const QRect& outer, int width, const QColor& colour)
@@ -81,7 +50,7 @@ QRect WithBorder(const QRect& area) { return area.adjusted(-area.left(), -area.t
 } // namespace
 
 DrawingBoard::DrawingBoard(QWidget* parent)
-    : QFrame(parent), outlinePen_(foreground(), PenWidth), fill_(foreground()), fillBrush_(fill_),
+    : QFrame(parent), outlinePen_(foreground(), BoardGeometry::PenWidth), fill_(foreground()), fillBrush_(fill_),
       dotSprites_(std::make_unique<DotSprites>())
 {
     setFrameStyle(QFrame::Box | QFrame::Plain);
@@ -110,13 +79,9 @@ void DrawingBoard::endPainting() const
 
 QRect DrawingBoard::deviceArea() const
 {
-    const qreal ratio = devicePixelRatioF();
-    const int border = borderWidth(ratio);
-    // The board's own device pixels, whole ones only, so that neither the
-    // border nor the picture is ever resampled at a fractional ratio.
-    const int width = int(std::floor(this->width() * ratio + 1e-6));
-    const int height = int(std::floor(this->height() * ratio + 1e-6));
-    return QRect(border, border, std::max(0, width - 2 * border), std::max(0, height - 2 * border));
+    const BoardGeometry geometry(devicePixelRatioF());
+    const int border = geometry.borderWidth();
+    return QRect(border, border, geometry.areaLength(width()), geometry.areaLength(height()));
 }
 
 void DrawingBoard::ensurePicture()
@@ -146,19 +111,15 @@ QPainter& DrawingBoard::imagePainter()
         painter_.setRenderHint(QPainter::Antialiasing);
         // Drawing in device pixels, without a scaling transform, keeps Qt on
         // its fast path for small antialiased discs at any pixel ratio.
-        ratio_ = picture_.devicePixelRatio();
-        painter_.setWorldTransform(QTransform::fromScale(1 / ratio_, 1 / ratio_));
-        outlinePen_.setWidthF(PenWidth * ratio_);
+        geometry_ = BoardGeometry(picture_.devicePixelRatio());
+        const qreal ratio = geometry_.ratio();
+        painter_.setWorldTransform(QTransform::fromScale(1 / ratio, 1 / ratio));
+        outlinePen_.setWidthF(geometry_.penWidth());
     }
     return painter_;
 }
 
-QPointF DrawingBoard::toDevice(double x, double y) const
-{
-    return QPointF((x / TwipsPerPixel + 0.5) * ratio_, (y / TwipsPerPixel + 0.5) * ratio_);
-}
-
-double DrawingBoard::toDevice(double length) const { return length / TwipsPerPixel * ratio_; }
+QPointF DrawingBoard::toDevice(double x, double y) const { return {geometry_.deviceX(x), geometry_.deviceX(y)}; }
 
 void DrawingBoard::markChanged(const QRectF& devicePixels)
 {
@@ -209,38 +170,32 @@ void DrawingBoard::setFillSolid() { fillSolid_ = true; }
 
 void DrawingBoard::drawLine(double x1, double y1, double x2, double y2, int colour)
 {
-    if (!AllFinite({x1, y1, x2, y2}))
+    if (!BoardGeometry::AllFinite({x1, y1, x2, y2}))
         return;
     QPainter& painter = imagePainter();
     const QLineF line(toDevice(x1, y1), toDevice(x2, y2));
     if (line.dx() == 0 || line.dy() == 0) {
-        // Across and down the board (the guide lines): whole device rows or
-        // columns, as sharp at a fractional ratio as at 1.
-        const int width = deviceWidth(ratio_);
-        const QRectF ends = QRectF(line.p1(), line.p2()).normalized();
-        const int left = firstDeviceRow(ends.left(), width);
-        const int top = firstDeviceRow(ends.top(), width);
-        const QRect rows(left, top, firstDeviceRow(ends.right(), width) + width - left,
-                         firstDeviceRow(ends.bottom(), width) + width - top);
+        const BoardGeometry::Band band = geometry_.lineBand(line.x1(), line.y1(), line.x2(), line.y2());
+        const QRect rows(band.left, band.top, band.width, band.height);
         painter.fillRect(rows, PaletteColour(colour));
         markChanged(rows);
         return;
     }
-    painter.setPen(QPen(PaletteColour(colour), PenWidth * ratio_));
+    painter.setPen(QPen(PaletteColour(colour), geometry_.penWidth()));
     painter.drawLine(line);
     markChanged(QRectF(line.p1(), line.p2()).normalized());
 }
 
 void DrawingBoard::drawCircle(double x, double y, double radius)
 {
-    if (!AllFinite({x, y, radius}) || radius <= 0)
+    if (!BoardGeometry::AllFinite({x, y, radius}) || radius <= 0)
         return;
     QPainter& painter = imagePainter();
     const QPointF centre = toDevice(x, y);
-    const double r = toDevice(radius);
+    const double r = geometry_.deviceLength(radius);
     const double penWidth = outlinePen_.widthF();
     if (drawsBlackDots() && DotSprites::fits(centre, r, penWidth)) {
-        dotSprites_->draw(painter, centre, r, penWidth, SpriteSteps(ratio_));
+        dotSprites_->draw(painter, centre, r, penWidth, SpriteSteps(geometry_.ratio()));
     } else {
         painter.setPen(outlinePen_);
         painter.setBrush(fillSolid_ ? fillBrush_ : QBrush(Qt::NoBrush));
@@ -254,38 +209,30 @@ bool DrawingBoard::drawsBlackDots() const { return fillSolid_ && fill_ == foregr
 void DrawingBoard::drawArc(double x, double y, double radius, int colour, double startAngle, double endAngle,
                            double aspect)
 {
-    if (!AllFinite({x, y, radius, startAngle, endAngle, aspect}) || radius <= 0 || aspect == 0)
+    if (!BoardGeometry::AllFinite({x, y, radius, startAngle, endAngle, aspect}) || radius <= 0 || aspect == 0)
         return;
-    aspect = std::fabs(aspect);
     QPainter& painter = imagePainter();
-    const double rx = toDevice(aspect < 1 ? radius : radius / aspect);
-    const double ry = toDevice(aspect < 1 ? radius * aspect : radius);
+    const BoardGeometry::Arc arc = geometry_.arc(radius, startAngle, endAngle, aspect);
     const QPointF centre = toDevice(x, y);
-    const QRectF box(centre.x() - rx, centre.y() - ry, 2 * rx, 2 * ry);
-
-    const bool lineToStart = startAngle < 0;
-    const bool lineToEnd = endAngle < 0;
-    const double start = ParameterDegrees(std::fabs(startAngle), rx, ry);
-    // Counter-clockwise from start to end; equal ends make the whole ellipse.
-    double span = std::fmod(ParameterDegrees(std::fabs(endAngle), rx, ry) - start + 720.0, 360.0);
-    if (span <= 0)
-        span += 360.0;
+    const QRectF box(centre.x() - arc.rx, centre.y() - arc.ry, 2 * arc.rx, 2 * arc.ry);
+    const double start = arc.start * DegreesPerRadian;
+    const double span = arc.span * DegreesPerRadian;
 
     QPainterPath path;
-    if (lineToStart)
+    if (arc.fromCentre)
         path.moveTo(centre); // arcTo joins the current point to the arc's start
     else
         path.arcMoveTo(box, start);
     path.arcTo(box, start, span);
-    if (lineToEnd) {
-        if (lineToStart)
+    if (arc.toCentre) {
+        if (arc.fromCentre)
             path.closeSubpath();
         else
             path.lineTo(centre);
     }
 
-    painter.setPen(QPen(PaletteColour(colour), PenWidth * ratio_));
-    painter.setBrush(lineToStart && lineToEnd && fillSolid_ ? fillBrush_ : QBrush(Qt::NoBrush));
+    painter.setPen(QPen(PaletteColour(colour), geometry_.penWidth()));
+    painter.setBrush(arc.fromCentre && arc.toCentre && fillSolid_ ? fillBrush_ : QBrush(Qt::NoBrush));
     painter.drawPath(path);
     markChanged(box);
 }
@@ -331,7 +278,7 @@ void DrawingBoard::drawFocus(QPainter& painter, const QRect& area) const
 {
     // A ring two pixels wide in the highlight colour just inside the border,
     // painted over the picture on the screen only, never into it.
-    FillRing(painter, area, deviceWidth(2 * devicePixelRatioF()), palette().color(QPalette::Highlight));
+    FillRing(painter, area, BoardGeometry::WholeWidth(2 * devicePixelRatioF()), palette().color(QPalette::Highlight));
 }
 
 void DrawingBoard::showEvent(QShowEvent* event)

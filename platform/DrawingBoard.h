@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "BoardGeometry.h"
 #include "Surface.h"
 
 #include <QBrush>
@@ -24,9 +25,8 @@ class DotSprites;
 // border, the picture and, while the board has the keyboard focus, a ring
 // in the highlight colour lie on whole device pixels at every pixel ratio.
 //
-// A twip point (x, y) lies at (x / 15 + 0.5, y / 15 + 0.5) device-independent
-// pixels from the drawing area's corner: whole multiples of 15 twips fall on
-// pixel centres, so a one-pixel line along them is sharp.
+// Where its calls land in device pixels is the board's geometry, which the
+// page's board shares (BoardGeometry.h).
 //
 // The renderer draws thousands of small dots per kanji, so a drawing call only
 // paints into the image; the widget is told once per event-loop turn which
@@ -58,7 +58,6 @@ private:
     // device pixels.
     QPainter& imagePainter();
     QPointF toDevice(double x, double y) const;
-    double toDevice(double length) const;
     void endPainting() const;
     // The drawing area inside the border, in the board's device pixels.
     QRect deviceArea() const;
@@ -75,7 +74,8 @@ private:
     // Stays open on picture_ between drawing calls; ended before anything
     // else reads or replaces the image.
     mutable QPainter painter_;
-    qreal ratio_ = 1;
+    // The picture's device pixel ratio, while the painter is open.
+    BoardGeometry geometry_{1};
     QPen outlinePen_;
     QColor background_;
     QColor fill_;

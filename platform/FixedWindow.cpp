@@ -71,4 +71,21 @@ QPushButton* FixedWindow::addButton(const QString& name, const QString& caption,
     return button;
 }
 
+FixedWindow::FixedWindow(const WindowLayout& layout)
+    : FixedWindow(QString::fromUtf8(layout.caption), layout.clientWidth, layout.clientHeight)
+{
+}
+
+QLabel* FixedWindow::addLabel(const ControlPlace& place)
+{
+    return addLabel(QString::fromUtf8(place.name), QString::fromUtf8(place.caption), place.left, place.top,
+                    place.width, place.height);
+}
+
+QPushButton* FixedWindow::addButton(const ControlPlace& place)
+{
+    return addButton(QString::fromUtf8(place.name), QString::fromUtf8(place.caption), place.left, place.top,
+                     place.width, place.height);
+}
+
 } // namespace suminosuke

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "WindowLayout.h"
+
 #include <QMainWindow>
 
 class QLabel;
@@ -16,6 +18,9 @@ class FixedWindow : public QMainWindow {
     Q_OBJECT
 public:
     FixedWindow(const QString& caption, int clientWidthTwips, int clientHeightTwips);
+    // A window of its design's caption and client size; placeClientArea()
+    // still places it.
+    explicit FixedWindow(const WindowLayout& layout);
 
     // The widget whose top-left corner is the origin of the design coordinates.
     QWidget* clientArea() const { return clientArea_; }
@@ -34,6 +39,9 @@ public:
     // button in the client area, named and placed at its design geometry.
     QLabel* addLabel(const QString& name, const QString& caption, int left, int top, int width, int height);
     QPushButton* addButton(const QString& name, const QString& caption, int left, int top, int width, int height);
+    // The same at the control's design place, with its design caption.
+    QLabel* addLabel(const ControlPlace& place);
+    QPushButton* addButton(const ControlPlace& place);
 
 private:
     QWidget* clientArea_;

@@ -1,16 +1,16 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "WindowLayout.h"
+
 #include <QRect>
 
 class QWidget;
 
 namespace suminosuke {
 
-// Layouts are given in twips; 15 twips make one device-independent pixel
-// (96 dpi). Qt scales device-independent pixels on high-DPI screens.
-constexpr int TwipsPerPixel = 15;
-
+// A pixel of the design layout (WindowLayout.h) is one device-independent
+// pixel; Qt scales those on high-DPI screens.
 constexpr int TwipsToPixels(int twips) { return twips / TwipsPerPixel; }
 
 inline QRect TwipsRect(int left, int top, int width, int height)
@@ -20,5 +20,6 @@ inline QRect TwipsRect(int left, int top, int width, int height)
 
 // Puts a control at its fixed design place inside its window's client area.
 void PlaceTwips(QWidget* control, int left, int top, int width, int height);
+void PlaceTwips(QWidget* control, const ControlPlace& place);
 
 } // namespace suminosuke

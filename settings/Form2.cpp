@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: MIT
 #include "Form2.h"
 
+#include "DialogLayouts.h"
 #include "InformationTexts.h"
 
 namespace suminosuke {
 
 Form2::Form2()
-    : InformationWindow(
-          {QStringLiteral("バージョン情報"), 7245, 2490, 1230, 2910, QStringLiteral("閉じる"), 2880, 1920}, lines())
+    : InformationWindow(VersionWindowLayout(), lines())
 {
     setObjectName(QStringLiteral("Form2"));
 }

@@ -1,12 +1,13 @@
 // SPDX-License-Identifier: MIT
 #include "Form3.h"
 
+#include "DialogLayouts.h"
 #include "InformationTexts.h"
 
 namespace suminosuke {
 
 Form3::Form3()
-    : InformationWindow({QStringLiteral("注 意"), 9360, 4245, 120, 1140, QStringLiteral("確 認"), 3960, 3480}, lines())
+    : InformationWindow(NotesWindowLayout(), lines())
 {
     setObjectName(QStringLiteral("Form3"));
 }

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "Form5.h"
 
+#include "DialogLayouts.h"
 #include "FileError.h"
 #include "Fonts.h"
 #include "MessageBox.h"
@@ -48,41 +49,42 @@ QImage RightTriangle(int size) { return LeftTriangle(size).mirrored(true, false)
 } // namespace
 
 Form5::Form5(std::int16_t& speedLevel, std::int16_t& workingLevel, SpeedStorage& storage, MessageBoxService& messageBox)
-    : FixedWindow(QStringLiteral("スピードへんこう"), 5595, 1470),
+    : FixedWindow(SpeedDialogLayout()),
       rules_(speedLevel, workingLevel, storage), messageBox_(messageBox)
 {
     setObjectName(QStringLiteral("Form5"));
     setAttribute(Qt::WA_DeleteOnClose);
+    const WindowLayout& layout = SpeedDialogLayout();
 
     Image1 = new PictureControl(LeftTriangle, clientArea());
     Image1->setObjectName(QStringLiteral("Image1"));
-    PlaceTwips(Image1, 600, 240, 480, 480);
+    PlaceTwips(Image1, layout.control("Image1"));
     connect(Image1, &PictureControl::clicked, this, &Form5::Image1_Click);
 
-    Label1 = addLabel(QStringLiteral("Label1"), QString(), 1440, 240, 495, 495);
+    Label1 = addLabel(layout.control("Label1"));
     QFont levelFont(ProportionalGothicFont);
     levelFont.setPointSizeF(19.5);
     Label1->setFont(levelFont);
 
     Image2 = new PictureControl(RightTriangle, clientArea());
     Image2->setObjectName(QStringLiteral("Image2"));
-    PlaceTwips(Image2, 2040, 240, 480, 480);
+    PlaceTwips(Image2, layout.control("Image2"));
     connect(Image2, &PictureControl::clicked, this, &Form5::Image2_Click);
 
-    Label3 = addLabel(QStringLiteral("Label3"), QStringLiteral("はやく"), 480, 840, 1575, 375);
-    Label4 = addLabel(QStringLiteral("Label4"), QStringLiteral("おそく"), 1800, 840, 1695, 375);
+    Label3 = addLabel(layout.control("Label3"));
+    Label4 = addLabel(layout.control("Label4"));
 
-    Command1 = addButton(QStringLiteral("Command1"), QStringLiteral("登  録"), 3360, 120, 1215, 495);
+    Command1 = addButton(layout.control("Command1"));
     connect(Command1, &QPushButton::clicked, this, &Form5::Command1_Click);
 
-    Command2 = addButton(QStringLiteral("Command2"), QStringLiteral("ｷｬﾝｾﾙ"), 3360, 840, 1215, 495);
+    Command2 = addButton(layout.control("Command2"));
     connect(Command2, &QPushButton::clicked, this, &Form5::Command2_Click);
 
     QWidget::setTabOrder(Command1, Command2);
     Command1->installEventFilter(this);
     Command2->installEventFilter(this);
     Command1->setFocus();
-    placeClientArea(1095, 1620);
+    placeClientArea(layout.clientLeft, layout.clientTop);
 }
 
 void Form5::open(QPointer<Form5>& slot, std::int16_t& speedLevel, std::int16_t& workingLevel,

@@ -9,21 +9,19 @@
 
 namespace suminosuke {
 
-InformationWindow::InformationWindow(const Design& design, const QStringList& lines)
-    : FixedWindow(design.caption, design.clientWidth, design.clientHeight)
+InformationWindow::InformationWindow(const WindowLayout& layout, const QStringList& lines) : FixedWindow(layout)
 {
     setAttribute(Qt::WA_DeleteOnClose);
 
     textPage = new TextPage(lines, clientArea());
     textPage->setObjectName(QStringLiteral("textPage"));
-    PlaceTwips(textPage, 0, 0, design.clientWidth, design.clientHeight);
+    PlaceTwips(textPage, 0, 0, layout.clientWidth, layout.clientHeight);
 
-    Command1 = addButton(QStringLiteral("Command1"), design.buttonCaption, design.buttonLeft, design.buttonTop, 1215,
-                         495);
+    Command1 = addButton(layout.control("Command1"));
     connect(Command1, &QPushButton::clicked, this, &InformationWindow::Command1_Click);
     Command1->setFocus();
 
-    placeClientArea(design.clientLeft, design.clientTop);
+    placeClientArea(layout.clientLeft, layout.clientTop);
 }
 
 QStringList InformationWindow::linesOf(const std::vector<std::string>& lines)

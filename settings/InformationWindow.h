@@ -23,17 +23,8 @@ public:
     TextPage* textPage = nullptr;
 
 protected:
-    struct Design {
-        QString caption;
-        int clientWidth;
-        int clientHeight;
-        int clientLeft;
-        int clientTop;
-        QString buttonCaption;
-        int buttonLeft;
-        int buttonTop;
-    };
-    InformationWindow(const Design& design, const QStringList& lines);
+    // A window of that design, whose one control is its button.
+    InformationWindow(const WindowLayout& layout, const QStringList& lines);
 
     // The core's lines (InformationTexts.h) as the window shows them.
     static QStringList linesOf(const std::vector<std::string>& lines);

@@ -48,8 +48,12 @@ async function drawn(browser) {
 }
 
 async function tapKanji(browser, kanji, options) {
-  const id = await browser.evaluate(`[...document.querySelectorAll('.kanji')]
-    .find((button) => button.textContent === ${JSON.stringify(kanji)}).id`);
+  // Where the buttons scroll under the board, the button scrolled into view first.
+  const id = await browser.evaluate(`(() => {
+    const button = [...document.querySelectorAll('.kanji')].find((b) => b.textContent === ${JSON.stringify(kanji)});
+    button.scrollIntoView({ block: 'end' });
+    return button.id;
+  })()`);
   await browser.tap(`#${id}`, options);
 }
 
@@ -315,12 +319,11 @@ try {
   });
 
   await check('at a device pixel ratio of 2 the board matches and its guide lines are sharp', async () => {
-    // A viewport at which the window's scale is 1.5: three device pixels to
-    // a pixel of the design.
+    // Two device pixels to a CSS pixel: the board's ratio is then beyond 2.
     await second.send('Emulation.setDeviceMetricsOverride', { width: 907, height: 563, deviceScaleFactor: 2, mobile: false });
     await start(second, brokenServer.address);
     await second.evaluate("localStorage.setItem('speed.dat', ' 1 \\r\\n')");
-    assert.equal(await second.evaluate('window.suminosuke.boardRatio()'), 3);
+    assert.ok(await second.evaluate('window.suminosuke.boardRatio()') > 2);
     await tapKanji(second, '活');
     await drawn(second);
     await compareBoard(second, '活', 'ratio2');
@@ -334,6 +337,90 @@ try {
   await second.close();
   await brokenServer.stop();
   rmSync(broken, { recursive: true, force: true });
+}
+
+// The layout for the screen in hand, measured: every kanji button at least
+// 44 × 44 CSS pixels with 2 between neighbours, the board at least 40 % of
+// the shorter side (landscape) or of the width (portrait), label text at
+// least 18, nothing beyond the viewport's width, and on a screen where the
+// buttons scroll, the board still in view with the last row scrolled up.
+const measure = `(() => {
+  const rects = [...document.querySelectorAll('.kanji')].map((b) => b.getBoundingClientRect());
+  let smallest = Infinity, nearest = Infinity;
+  for (const a of rects) {
+    smallest = Math.min(smallest, a.width, a.height);
+    for (const b of rects) {
+      if (a === b) continue;
+      nearest = Math.min(nearest, Math.max(a.left - b.right, b.left - a.right, a.top - b.bottom, b.top - a.bottom));
+    }
+  }
+  const board = document.getElementById('Picture1').getBoundingClientRect();
+  const text = Math.min(...['Label1', 'Label2', 'Label3', 'Label4', 'Label5', 'Label6', 'Label7']
+    .map((id) => parseFloat(getComputedStyle(document.getElementById(id)).fontSize)));
+  const { scrollWidth, clientWidth } = document.documentElement;
+  const right = Math.max(...rects.map((r) => r.right));
+  return { count: rects.length, smallest, nearest, board: Math.min(board.width, board.height), text,
+    scrollWidth, clientWidth, right, scrolls: document.documentElement.scrollHeight > innerHeight };
+})()`;
+const Screens = [['iPad portrait', 810, 1080], ['iPad landscape', 1080, 810], ['iPad Pro portrait', 1024, 1366],
+  ['768 × 1024', 768, 1024], ['Chromebook', 1366, 657], ['phone', 390, 844]];
+const layoutServer = await serve(serveTool, site);
+const third = await Browser.launch({ width: 810, height: 1080 });
+try {
+  for (const [name, width, height] of Screens) {
+    await check(`the layout on ${name} (${width} × ${height}) meets the goals`, async () => {
+      await third.send('Emulation.setDeviceMetricsOverride', { width, height, deviceScaleFactor: 1, mobile: true });
+      await start(third, layoutServer.address);
+      await third.evaluate("localStorage.setItem('speed.dat', ' 1 \\r\\n')");
+      await tapKanji(third, '曜');
+      await drawn(third);
+      const m = await third.evaluate(measure);
+      const file = `layout-${width}x${height}.png`;
+      writeFileSync(join(out, file), await third.screenshot());
+      console.log(`      ${file}: button ${m.smallest.toFixed(1)}, gap ${m.nearest.toFixed(1)}, board ${m.board.toFixed(1)}, text ${m.text}${m.scrolls ? ', scrolls' : ''}`);
+      assert.equal(m.count, 160);
+      assert.ok(m.smallest >= 44, `a kanji button of ${m.smallest} px`);
+      assert.ok(m.nearest >= 2, `kanji buttons ${m.nearest} px apart`);
+      const least = 0.4 * (width > height ? Math.min(width, height) : width);
+      assert.ok(m.board >= least, `a board of ${m.board} px, below ${least}`);
+      assert.ok(m.text >= 18, `label text of ${m.text} px`);
+      // Nothing under a scroll bar that takes room either.
+      assert.ok(m.scrollWidth <= width && m.right <= m.clientWidth, `${m.scrollWidth} px wide in ${width}`);
+      if (m.scrolls) {
+        await third.evaluate('scrollTo(0, document.documentElement.scrollHeight)');
+        const seen = await third.evaluate(`(() => {
+          const board = document.getElementById('Picture1').getBoundingClientRect();
+          const last = [...document.querySelectorAll('.kanji')].map((b) => b.getBoundingClientRect())
+            .reduce((a, b) => (b.bottom > a.bottom ? b : a));
+          return { boardTop: board.top, boardBottom: board.bottom, lastTop: last.top, lastBottom: last.bottom,
+            pinned: parseFloat(getComputedStyle(document.documentElement).getPropertyValue('--pinned')) };
+        })()`);
+        writeFileSync(join(out, `layout-${width}x${height}-scrolled.png`), await third.screenshot());
+        assert.ok(seen.boardTop >= 0 && seen.boardBottom <= height, 'the board scrolled out of view');
+        assert.ok(seen.lastTop >= seen.pinned && seen.lastBottom <= height, 'the last row not reachable');
+      }
+    });
+  }
+
+  await check('turning the tablet keeps the drawing going', async () => {
+    await third.send('Emulation.setDeviceMetricsOverride', { width: 810, height: 1080, deviceScaleFactor: 1, mobile: true });
+    await start(third, layoutServer.address);
+    await third.evaluate("localStorage.setItem('speed.dat', ' 3 \\r\\n')");
+    await third.reload();
+    await third.until("document.documentElement.dataset.ready === 'yes'");
+    await third.tap('#begin');
+    const begun = await third.evaluate('window.suminosuke.clockWaits()');
+    await tapKanji(third, '曜');
+    await third.until(`window.suminosuke.clockWaits() > ${begun + 20}`, 'the drawing of 曜 begun');
+    await third.send('Emulation.setDeviceMetricsOverride', { width: 1080, height: 810, deviceScaleFactor: 1, mobile: true });
+    await third.until("window.suminosuke.arrangement().width === 1080", 'the page turned');
+    assert.equal(await third.evaluate('window.suminosuke.busy()'), true, 'the drawing ended with the turn');
+    await drawn(third);
+    await compareBoard(third, '曜', 'turned');
+  });
+} finally {
+  await third.close();
+  await layoutServer.stop();
 }
 
 console.log(failures.length ? `${failures.length} failed: ${failures.join('; ')}` : 'all passed');

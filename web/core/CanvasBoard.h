@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "BoardGeometry.h"
 #include "Surface.h"
 
 #include <vector>
@@ -31,15 +32,15 @@ public:
     // Device pixels per pixel of the design layout (the page's scale times
     // the screen's pixel ratio).
     void setRatio(double ratio);
-    double ratio() const { return ratio_; }
+    double ratio() const { return geometry_.ratio(); }
     // The drawing area inside the border, in device pixels, and the border's
     // width; the page sizes its canvas from these.
     int areaSide() const;
     int borderWidth() const;
 
     void setBackColour(int colour) override;
-    void setFillColour(int colour) override;
-    void setFillSolid() override;
+    void setFillColour(int colour) override { fill_ = colour; }
+    void setFillSolid() override { fillSolid_ = true; }
     void drawLine(double x1, double y1, double x2, double y2, int colour) override;
     void drawCircle(double x, double y, double radius) override;
     void drawArc(double x, double y, double radius, int colour, double startAngle, double endAngle,
@@ -50,12 +51,9 @@ public:
     void clearPending() { pending_.clear(); }
 
 private:
-    double deviceX(double twips) const;
-    double deviceLength(double twips) const;
-    double lineWidth() const;
     void add(std::initializer_list<double> values);
 
-    double ratio_ = 1;
+    BoardGeometry geometry_{1};
     int fill_ = 0;
     bool fillSolid_ = false;
     std::vector<double> pending_;

@@ -4,11 +4,14 @@
 // platform (PagePlatform.h, CanvasBoard.h, FrameClock.h).
 #include "CanvasBoard.h"
 #include "Catalogue.h"
+#include "DialogLayouts.h"
 #include "FileError.h"
 #include "FrameClock.h"
 #include "HintPhrases.h"
 #include "InformationTexts.h"
 #include "KanjiSelection.h"
+#include "MainWindowLayout.h"
+#include "PaletteIndex.h"
 #include "PagePlatform.h"
 #include "ProgramState.h"
 #include "SpeedSetting.h"
@@ -150,6 +153,65 @@ std::string CatalogueJson()
     return json + "]";
 }
 
+// A JSON string: the designs' texts hold no control characters.
+std::string Quoted(const char* text)
+{
+    std::string quoted = "\"";
+    for (const char* c = text; *c; ++c) {
+        if (*c == '"' || *c == '\\')
+            quoted += '\\';
+        quoted += *c;
+    }
+    return quoted + '"';
+}
+
+std::string LayoutJson(const WindowLayout& layout)
+{
+    std::string json = "{\"caption\":" + Quoted(layout.caption) + ",\"width\":" + std::to_string(layout.clientWidth) +
+                       ",\"height\":" + std::to_string(layout.clientHeight) +
+                       ",\"left\":" + std::to_string(layout.clientLeft) +
+                       ",\"top\":" + std::to_string(layout.clientTop) + ",\"controls\":[";
+    for (const ControlPlace& place : layout.controls) {
+        if (json.back() != '[')
+            json += ',';
+        json += "{\"name\":" + Quoted(place.name) + ",\"caption\":" + Quoted(place.caption) +
+                ",\"left\":" + std::to_string(place.left) + ",\"top\":" + std::to_string(place.top) +
+                ",\"width\":" + std::to_string(place.width) + ",\"height\":" + std::to_string(place.height) + "}";
+    }
+    return json + "]}";
+}
+
+// The windows' design as the page lays it out: {twipsPerPixel, kanjiButton,
+// palette: ["#rrggbb"...], menu: [{name, caption, menu}], windows: {Form1: {caption,
+// width, height, left, top, controls: [{name, caption, left, top, width, height}]}, ...}}.
+std::string DesignJson()
+{
+    std::string json = "{\"twipsPerPixel\":" + std::to_string(TwipsPerPixel) +
+                       ",\"kanjiButton\":" + std::to_string(KanjiButtonSide) + ",\"palette\":[";
+    for (std::uint32_t rgb : PaletteColours) {
+        // By hand: printf's formatting would add a tenth to the core's size.
+        std::string colour = "\"#";
+        for (int shift = 20; shift >= 0; shift -= 4)
+            colour += "0123456789abcdef"[(rgb >> shift) & 0xF];
+        json += (json.back() == '[' ? "" : ",") + colour + "\"";
+    }
+    json += "],\"menu\":[";
+    for (const MenuEntry& entry : MainWindowMenu()) {
+        if (json.back() != '[')
+            json += ',';
+        json += "{\"name\":" + Quoted(entry.name) + ",\"caption\":" + Quoted(entry.caption) +
+                ",\"menu\":" + (entry.menu ? Quoted(entry.menu) : std::string("null")) + "}";
+    }
+    json += "],\"windows\":{";
+    for (const WindowLayout* layout :
+         {&MainWindowLayout(), &SpeedDialogLayout(), &NotesWindowLayout(), &VersionWindowLayout()}) {
+        if (json.back() != '{')
+            json += ',';
+        json += Quoted(layout->name) + ":" + LayoutJson(*layout);
+    }
+    return json + "}}";
+}
+
 } // namespace
 
 } // namespace suminosuke::web
@@ -174,6 +236,12 @@ EMSCRIPTEN_KEEPALIVE const char* sm_hint_phrases(int button)
         if (entry.button == button)
             phrases = suminosuke::JoinedPhrases(entry.hint);
     return phrases.c_str();
+}
+
+EMSCRIPTEN_KEEPALIVE const char* sm_design()
+{
+    static const std::string json = suminosuke::web::DesignJson();
+    return json.c_str();
 }
 
 // The texts of 「注 意」 and 「バージョン情報」, their lines joined with "\n".

@@ -3,13 +3,6 @@
 // core's board hands over (web/core/CanvasBoard.h), at the device's own
 // resolution, with the border round the drawing area.
 
-// The 16 colours of the desktop's palette.
-const Palette = [
-  '#000000', '#0000aa', '#00aa00', '#00aaaa', '#aa0000', '#aa00aa', '#aa5500', '#aaaaaa',
-  '#555555', '#5555ff', '#55ff55', '#55ffff', '#ff5555', '#ff55ff', '#ffff55', '#ffffff',
-];
-export const colour = (index) => Palette[index] ?? Palette[0];
-
 const Clear = 1, Rect = 2, Disc = 3, Ring = 4, Line = 5, Ellipse = 6;
 
 export class BoardCanvas {
@@ -19,6 +12,16 @@ export class BoardCanvas {
     this.context = canvas.getContext('2d', { alpha: false });
     this.border = 1;
     this.area = 0;
+    this.palette = ['#000000'];
+  }
+
+  // The 16 colours of the palette, from the core's design.
+  setPalette(palette) {
+    this.palette = palette;
+  }
+
+  colour(index) {
+    return this.palette[index] ?? this.palette[0];
   }
 
   // Sizes the canvas to `side` device pixels with a border of `border`
@@ -64,19 +67,19 @@ export class BoardCanvas {
     while (i < shapes.length) {
       switch (shapes[i]) {
         case Clear:
-          c.fillStyle = colour(shapes[i + 1]);
+          c.fillStyle = this.colour(shapes[i + 1]);
           c.fillRect(0, 0, this.area, this.area);
           i += 2;
           break;
         case Rect:
-          c.fillStyle = colour(shapes[i + 5]);
+          c.fillStyle = this.colour(shapes[i + 5]);
           c.fillRect(shapes[i + 1], shapes[i + 2], shapes[i + 3], shapes[i + 4]);
           i += 6;
           break;
         case Disc:
           // Each dot on its own, as the desktop blends its dot sprites: where
           // dots overlap, their antialiased edges darken one another alike.
-          c.fillStyle = colour(shapes[i + 4]);
+          c.fillStyle = this.colour(shapes[i + 4]);
           c.beginPath();
           c.arc(shapes[i + 1], shapes[i + 2], shapes[i + 3], 0, 2 * Math.PI);
           c.fill();
@@ -86,7 +89,7 @@ export class BoardCanvas {
           c.beginPath();
           c.arc(shapes[i + 1], shapes[i + 2], shapes[i + 3], 0, 2 * Math.PI);
           c.lineWidth = shapes[i + 4];
-          c.strokeStyle = colour(shapes[i + 5]);
+          c.strokeStyle = this.colour(shapes[i + 5]);
           c.stroke();
           i += 6;
           break;
@@ -95,7 +98,7 @@ export class BoardCanvas {
           c.moveTo(shapes[i + 1], shapes[i + 2]);
           c.lineTo(shapes[i + 3], shapes[i + 4]);
           c.lineWidth = shapes[i + 5];
-          c.strokeStyle = colour(shapes[i + 6]);
+          c.strokeStyle = this.colour(shapes[i + 6]);
           c.stroke();
           i += 7;
           break;
@@ -110,11 +113,11 @@ export class BoardCanvas {
             else c.lineTo(x, y);
           }
           if (flags & 4) {
-            c.fillStyle = colour(fill);
+            c.fillStyle = this.colour(fill);
             c.fill();
           }
           c.lineWidth = width;
-          c.strokeStyle = colour(stroke);
+          c.strokeStyle = this.colour(stroke);
           c.stroke();
           i += 11;
           break;

@@ -3,39 +3,25 @@
 // every rule of the program. This file only lays out, forwards input and
 // shows what the core asks for.
 import loadCore from './suminosuke.mjs';
-import { BoardCanvas, colour } from './board.js';
-import { layOutDialog, layOutWindow, place, placeBoard, unitFor } from './layout.js';
+import { BoardCanvas } from './board.js';
+import { arrange, gridCells, layOutDialog, place, snap } from './layout.js';
 import { MessageBox, ShownTime, Sound, fetchBytes, nextFrame, storedFiles } from './platform.js';
 
 const $ = (id) => document.getElementById(id);
 
-// The design places, in twips, of the main window's controls and of the
-// dialogs' (relative to their client areas).
-const Board = [3480, 1200, 1935, 1935];
-const KanjiButtonSize = 375;
-const WindowControls = [
-  ['Label1', 4080, 720, 495, 255], ['Label4', 4560, 720, 255, 375],
-  ['Label5', 3360, 4080, 255, 255], ['Label2', 3720, 4080, 3015, 255],
-  ['Label6', 3360, 4320, 255, 255], ['Label3', 3720, 4320, 4815, 255],
-  ['Label7', 3360, 3360, 2175, 615],
-];
-// Client size, then where the window opens relative to the main window's
-// client area (their screen places on the desktop), then the controls.
-const Dialogs = {
-  Form5: [5595, 1470, 810, 510, [
-    ['Image1', 600, 240, 480, 480], ['Form5-Label1', 1440, 240, 495, 495], ['Image2', 2040, 240, 480, 480],
-    ['Form5-Label3', 480, 840, 1575, 375], ['Form5-Label4', 1800, 840, 1695, 375],
-    ['Form5-Command1', 3360, 120, 1215, 495], ['Form5-Command2', 3360, 840, 1215, 495]]],
-  Form3: [9360, 4245, -165, 30, [['Form3-Command1', 3960, 3480, 1215, 495]]],
-  Form2: [7245, 2490, 945, 1800, [['Form2-Command1', 2880, 1920, 1215, 495]]],
-};
+// The windows' design from the core: places, sizes, captions, the palette.
+let design = null;
+// Each kanji button's column and row of the design's grid.
+let cells = new Map();
+let arranged = null;
+const Dialogs = ['Form5', 'Form3', 'Form2'];
 
 const shownTime = new ShownTime();
 const sound = new Sound('voices/');
 const messageBox = new MessageBox();
 const board = new BoardCanvas($('Picture1'), getComputedStyle(document.documentElement).getPropertyValue('--face').trim());
 let core = null;
-let unit = 1;
+let boardRatio = 1;
 const kanjiButtons = [];
 // The sounds asked for, in order, for the browser test.
 const played = [];
@@ -61,7 +47,7 @@ const platform = {
     sound.play(name);
   },
   setLabel: (name, text) => { $(name).textContent = text; },
-  setLabelColour: (name, index) => { $(name).style.color = colour(index); },
+  setLabelColour: (name, index) => { $(name).style.color = board.colour(index); },
   setHint: (phrases) => showHint(phrases),
   showMessage: (text) => messageBox.show(text),
   readStored: (name) => storedFiles.read(name),
@@ -71,30 +57,87 @@ const platform = {
   closeSpeedDialog: () => $('Form5').close(),
 };
 
-function layOut() {
-  unit = unitFor(innerWidth, innerHeight);
-  const controls = WindowControls.map(([id, ...place_]) => [$(id), ...place_]);
-  for (const button of kanjiButtons) controls.push([button, button.twipsLeft, button.twipsTop,
-    KanjiButtonSize, KanjiButtonSize]);
-  layOutWindow($('form1'), $('client'), controls, unit);
-  placeBoard($('Picture1'), Board[0], Board[1], unit);
-  if (core) {
-    const ratio = unit * (devicePixelRatio || 1);
-    core._sm_board_ratio(ratio);
-    board.resize(core._sm_board_side(), core._sm_board_border(), devicePixelRatio || 1);
-  }
-  for (const id of Object.keys(Dialogs)) if ($(id).open) positionDialog(id);
+// The element of a window's control: the main window's by its name, a
+// dialog's by the dialog's name and its own, or by its own where the page
+// names it so.
+function controlOf(windowName, name) {
+  return windowName === 'Form1' ? $(name) : ($(`${windowName}-${name}`) ?? $(name));
 }
 
+// A caption whose "&" marks the access key: the key underlined, and given
+// to the element.
+function showCaption(element, caption) {
+  const at = caption.indexOf('&');
+  if (at < 0 || at + 1 >= caption.length) {
+    element.textContent = caption;
+    return;
+  }
+  const key = document.createElement('u');
+  key.textContent = caption[at + 1];
+  element.replaceChildren(caption.slice(0, at), key, caption.slice(at + 2));
+  element.accessKey = caption[at + 1].toLowerCase();
+}
+
+function showCaptions() {
+  document.title = design.windows.Form1.caption;
+  for (const [windowName, layout] of Object.entries(design.windows)) {
+    if (windowName !== 'Form1') $(`${windowName}-title`).textContent = layout.caption;
+    for (const control of layout.controls) {
+      const element = controlOf(windowName, control.name);
+      if (element && control.caption) element.textContent = control.caption;
+    }
+  }
+  for (const entry of design.menu) showCaption($(entry.name), entry.caption);
+}
+
+function layOut() {
+  if (!design) return;
+  const root = document.documentElement;
+  arranged = arrange(innerWidth, innerHeight);
+  root.classList.toggle('scrolls', arranged.scrolls);
+  // A scroll bar that takes room (a desktop browser's) narrows the page.
+  if (arranged.scrolls && root.clientWidth < innerWidth) arranged = arrange(root.clientWidth, innerHeight);
+  root.dataset.arrangement = arranged.arrangement;
+  root.style.setProperty('--type', `${arranged.text}px`);
+  root.style.setProperty('--kanji', `${Math.round(arranged.button * 0.55)}px`);
+  root.style.setProperty('--pinned', `${arranged.pinned}px`);
+  root.style.setProperty('--u', `${arranged.text / 12}px`);
+  let bottom = arranged.height;
+  for (const button of kanjiButtons) {
+    const { column, row } = cells.get(button.buttonNumber);
+    const at = arranged.cell(column, row);
+    place(button, { ...at, width: arranged.button, height: arranged.button });
+    bottom = Math.max(bottom, at.top + arranged.button + 4);
+  }
+  $('form1').style.height = `${bottom}px`;
+  for (const [name, box] of Object.entries(arranged.labels)) place($(name), box);
+  place($('controls'), arranged.controls);
+  const side = arranged.board.side;
+  const ratio = devicePixelRatio || 1;
+  const boardPixels = design.windows.Form1.controls.find((control) => control.name === 'Picture1').width /
+    design.twipsPerPixel;
+  // Half a device pixel over the side, so that the board's whole device pixels
+  // come out as the side however the ratio is rounded on the way.
+  boardRatio = (side * ratio + 0.5) / boardPixels;
+  core._sm_board_ratio(boardRatio);
+  board.resize(core._sm_board_side(), core._sm_board_border(), ratio);
+  place($('Picture1'), { left: snap(arranged.board.left), top: snap(arranged.board.top) });
+  for (const id of Dialogs) if ($(id).open) positionDialog(id);
+}
+
+// A dialog at about the labels' text size, where its design puts it beside
+// the main window.
 function positionDialog(id) {
-  const [width, height, left, top, controls] = Dialogs[id];
+  const layout = design.windows[id];
+  const main = design.windows.Form1;
   const dialog = $(id);
-  const d = layOutDialog(dialog, width, height, unit);
-  for (const [control, ...place_] of controls) place($(control), ...place_, d);
-  const client = $('client').getBoundingClientRect();
+  const d = layOutDialog(dialog, layout, design.twipsPerPixel, (1.25 * arranged.text) / 12,
+    (name) => controlOf(id, name));
   const box = dialog.getBoundingClientRect();
-  const x = Math.min(Math.max(0, client.left + (left / 15) * unit), innerWidth - box.width);
-  const y = Math.min(Math.max(0, client.top + (top / 15) * unit - 22 * d), innerHeight - box.height);
+  const { clientWidth, clientHeight } = document.documentElement;
+  const x = Math.min(Math.max(0, ((layout.left - main.left) / design.twipsPerPixel) * d), clientWidth - box.width);
+  const y = Math.min(Math.max(0, arranged.pinned / 4 + ((layout.top - main.top) / design.twipsPerPixel) * d),
+    clientHeight - box.height);
   dialog.style.left = `${Math.max(0, x)}px`;
   dialog.style.top = `${Math.max(0, y)}px`;
 }
@@ -118,8 +161,7 @@ function makeKanjiButtons(catalogue) {
     button.className = 'kanji';
     button.id = `Command${entry.button}`;
     button.textContent = entry.kanji;
-    button.twipsLeft = entry.left;
-    button.twipsTop = entry.top;
+    button.buttonNumber = entry.button;
     // The core keeps a tap that comes during a drawing and runs it after.
     button.addEventListener('click', () => core._sm_press(entry.button));
     after.after(button);
@@ -158,7 +200,7 @@ function wireDialogs() {
   $('Form5-Command2').addEventListener('click', () => $('Form5').close());
   $('Form3-Command1').addEventListener('click', () => $('Form3').close());
   $('Form2-Command1').addEventListener('click', () => $('Form2').close());
-  for (const id of Object.keys(Dialogs)) {
+  for (const id of Dialogs) {
     const dialog = $(id);
     dialog.querySelector('.close').addEventListener('click', () => {
       dialog.close();
@@ -184,16 +226,19 @@ function wireStart() {
 }
 
 async function main() {
-  layOut();
-  addEventListener('resize', layOut);
   wireMenu();
   wireDialogs();
   core = await loadCore({ platform });
+  design = JSON.parse(core.UTF8ToString(core._sm_design()));
+  board.setPalette(design.palette);
+  showCaptions();
   const catalogue = JSON.parse(core.UTF8ToString(core._sm_catalogue()));
+  cells = gridCells(catalogue);
   makeKanjiButtons(catalogue);
   $('Form3').querySelector('.text').textContent = core.UTF8ToString(core._sm_notes_text());
   $('Form2').querySelector('.text').textContent = core.UTF8ToString(core._sm_version_text());
   layOut();
+  addEventListener('resize', layOut);
   wireStart();
   if ('serviceWorker' in navigator) navigator.serviceWorker.register('sw.js').catch(() => {});
   document.documentElement.dataset.ready = 'yes';
@@ -205,7 +250,8 @@ main();
 // For the browser test and the benchmark.
 window.suminosuke = {
   boardPicture: () => board.areaDataUrl(),
-  boardRatio: () => unit * (devicePixelRatio || 1),
+  boardRatio: () => boardRatio,
+  arrangement: () => arranged,
   busy: () => Boolean(core && core._sm_busy()),
   clockWaits: () => core._sm_clock_waits(),
   // The hint of a kanji button shown in Label7; its phrases.
