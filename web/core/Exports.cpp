@@ -104,6 +104,10 @@ public:
 
     std::int16_t speedLevel() const { return state_.speedLevel; }
 
+    // Another tab of the site saved a level: the next drawing or opening of
+    // the dialog reads it, so that all tabs follow the last save.
+    void forgetSpeedLevel() { state_.speedLevel = 0; }
+
     // The shapes drawn since the last frame go to the canvas.
     void showDrawing()
     {
@@ -193,5 +197,6 @@ EMSCRIPTEN_KEEPALIVE void sm_speed_lower() { RunningPage().lowerSpeed(); }
 EMSCRIPTEN_KEEPALIVE void sm_speed_raise() { RunningPage().raiseSpeed(); }
 EMSCRIPTEN_KEEPALIVE void sm_speed_save() { RunningPage().saveSpeed(); }
 EMSCRIPTEN_KEEPALIVE int sm_speed_level() { return RunningPage().speedLevel(); }
+EMSCRIPTEN_KEEPALIVE void sm_speed_stored_elsewhere() { RunningPage().forgetSpeedLevel(); }
 
 } // extern "C"

@@ -5,7 +5,7 @@
 import loadCore from './suminosuke.mjs';
 import { BoardCanvas, colour } from './board.js';
 import { layOutDialog, layOutWindow, place, placeBoard, unitFor } from './layout.js';
-import { MessageBox, ShownTime, Sound, fetchBytes, nextFrame, storedFiles } from './platform.js';
+import { MessageBox, OfflineCache, ShownTime, Sound, fetchBytes, nextFrame, storedFiles } from './platform.js';
 
 const $ = (id) => document.getElementById(id);
 
@@ -35,6 +35,10 @@ const sound = new Sound('voices/');
 const messageBox = new MessageBox();
 const board = new BoardCanvas($('Picture1'), getComputedStyle(document.documentElement).getPropertyValue('--face').trim());
 let core = null;
+const offlineCache = new OfflineCache({
+  status: $('offline'), notice: $('update'), button: $('update-now'),
+  busy: () => Boolean(core && core._sm_busy()), started: () => $('start').hidden,
+});
 let unit = 1;
 const kanjiButtons = [];
 // The sounds asked for, in order, for the browser test.
@@ -183,7 +187,11 @@ async function main() {
   $('Form2').querySelector('.text').textContent = core.UTF8ToString(core._sm_version_text());
   layOut();
   wireStart();
-  if ('serviceWorker' in navigator) navigator.serviceWorker.register('sw.js').catch(() => {});
+  offlineCache.start('sw.js');
+  // A level saved in another tab of the site holds here too.
+  addEventListener('storage', (event) => {
+    if (event.key === 'speed.dat' || event.key === null) core._sm_speed_stored_elsewhere();
+  });
   document.documentElement.dataset.ready = 'yes';
   performance.mark('suminosuke-ready');
 }
@@ -197,4 +205,6 @@ window.suminosuke = {
   busy: () => Boolean(core && core._sm_busy()),
   clockWaits: () => core._sm_clock_waits(),
   played,
+  offline: () => offlineCache.state,
+  voicesStarted: () => sound.started,
 };
