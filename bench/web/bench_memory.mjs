@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // The page's memory and its voices: node bench/web/bench_memory.mjs SITE [ROUNDS] [OTHER_SITE]
 // Serves SITE on 127.0.0.1 and, in a fresh headless Chromium each round,
-// taps all 160 kanji at level 1 once the offline cache is filled, each tap
+// taps all 160 kanji at level 1 once the offline cache is filled and the
+// page has had three seconds to settle, as a child's first tap takes, each tap
 // after the last one's voice has started, then ten of the first ones again.
 // Prints min, median and max over the rounds of:
 //   - the PSS of the page's renderer (the largest of the browser's renderer
@@ -31,7 +32,9 @@ const figures = (values, digits = 0) => {
 };
 const missed = (ok) => (ok ? '' : '  missed');
 
-// The PSS, in MB, of every renderer process below the browser.
+// The PSS and the private memory (USS), in MB, of every renderer process
+// below the browser. PSS shares the libraries' pages among every process
+// that maps them, the other browsers on the machine included; USS does not.
 function rendererPss(root) {
   const parents = new Map();
   for (const name of readdirSync('/proc')) {
@@ -52,8 +55,9 @@ function rendererPss(root) {
     if (!below(pid)) continue;
     try {
       if (!readFileSync(`/proc/${pid}/cmdline`, 'utf8').includes('--type=renderer')) continue;
-      const pss = /^Pss:\s+(\d+) kB/m.exec(readFileSync(`/proc/${pid}/smaps_rollup`, 'utf8'));
-      if (pss) sizes.push(Number(pss[1]) / 1024);
+      const rollup = readFileSync(`/proc/${pid}/smaps_rollup`, 'utf8');
+      const kB = (field) => Number(new RegExp(`^${field}:\\s+(\\d+) kB`, 'm').exec(rollup)?.[1] ?? 0);
+      sizes.push({ pss: kB('Pss') / 1024, uss: (kB('Private_Clean') + kB('Private_Dirty')) / 1024 });
     } catch (error) {
       // gone
     }
@@ -68,7 +72,8 @@ async function emptyPage() {
   try {
     await browser.navigate('data:text/html,<title>empty</title>');
     await settle(browser);
-    return Math.max(...rendererPss(browser.child.pid));
+    const sizes = rendererPss(browser.child.pid);
+    return { pss: Math.max(...sizes.map((size) => size.pss)), uss: Math.max(...sizes.map((size) => size.uss)) };
   } finally {
     await browser.close();
   }
@@ -107,11 +112,13 @@ async function visit(address) {
     await browser.evaluate(`navigator.serviceWorker.ready.then((registration) =>
       registration.active.state === 'activated' || new Promise((resolve) =>
         registration.active.addEventListener('statechange', resolve)))`);
+    await browser.evaluate('new Promise((resolve) => setTimeout(resolve, 3000))');
     const first = await browser.evaluate(tapAll([...Array(160).keys()]));
     const again = await browser.evaluate(tapAll([...Array(10).keys()]));
     await settle(browser);
     const sizes = rendererPss(browser.child.pid);
-    return { page: Math.max(...sizes), all: sizes.reduce((sum, size) => sum + size, 0), first, again };
+    const page = sizes.reduce((largest, size) => (size.pss > largest.pss ? size : largest));
+    return { page: page.pss, pageUss: page.uss, all: sizes.reduce((sum, size) => sum + size.pss, 0), first, again };
   } finally {
     await browser.close();
   }
@@ -119,15 +126,19 @@ async function visit(address) {
 
 const sites = [['this site', site], ...(otherSite ? [['other site', otherSite]] : [])];
 const servers = await Promise.all(sites.map(([, folder]) => serve(serveTool, folder)));
-const results = sites.map(() => ({ page: [], all: [], first: [], again: [], heard: [] }));
+const results = sites.map(() => ({ page: [], pageUss: [], all: [], first: [], again: [], heard: [] }));
 const floor = [];
+const floorUss = [];
 try {
   for (let round = 0; round < rounds; ++round) {
-    floor.push(await emptyPage());
+    const empty = await emptyPage();
+    floor.push(empty.pss);
+    floorUss.push(empty.uss);
     for (let index = 0; index < sites.length; ++index) {
       const r = await visit(servers[index].address);
       const into = results[index];
       into.page.push(r.page);
+      into.pageUss.push(r.pageUss);
       into.all.push(r.all);
       into.first.push(median(r.first), Math.max(...r.first));
       into.again.push(median(r.again), Math.max(...r.again));
@@ -139,13 +150,14 @@ try {
 }
 
 console.log(`${rounds} rounds in turns, each in a fresh browser; min / median / max over the rounds`);
-console.log(`empty page's renderer (floor): ${figures(floor, 1)} MB PSS`);
+console.log(`empty page's renderer (floor): ${figures(floor, 1)} MB PSS, ${figures(floorUss, 1)} MB USS`);
 sites.forEach(([name, folder], index) => {
   const r = results[index];
   const medians = (values) => values.filter((_, i) => i % 2 === 0);
   const slowest = (values) => values.filter((_, i) => i % 2 === 1);
   console.log(`${name} (${folder}), after 160 kanji:`);
   console.log(`  the page's renderer: ${figures(r.page, 1)} MB PSS (goal <= ${Goals.renderer} MB)${missed(median(r.page) <= Goals.renderer)}; ${(median(r.page) / median(floor)).toFixed(2)} x the floor`);
+  console.log(`  the page's renderer, private: ${figures(r.pageUss, 1)} MB USS; ${(median(r.pageUss) / median(floorUss)).toFixed(2)} x the floor`);
   console.log(`  all renderers: ${figures(r.all, 1)} MB PSS`);
   console.log(`  voices started: ${figures(r.heard)} of 160`);
   console.log(`  tap to voice, first time: median ${figures(medians(r.first), 1)} ms, slowest ${figures(slowest(r.first), 1)} ms (goal <= ${Goals.voice} ms)${missed(median(slowest(r.first)) <= Goals.voice)}`);

@@ -292,13 +292,16 @@ try {
   });
 
   await check('a voice that comes late never plays over a newer one', async () => {
-    // The voice of 曜 comes only once that of 牛, asked for later, has started.
+    // The voice of 曜 is decoded only once that of 牛, asked for later, has started.
     await second.evaluate(`(() => {
-      const fetchNow = window.fetch;
+      const decodeNow = AudioContext.prototype.decodeAudioData;
+      let first = true;
       window.testLate = new Promise((resolve) => { window.testLateCome = resolve; });
-      window.fetch = (url, options) => (String(url).endsWith(encodeURIComponent('曜.m4a'))
-        ? window.testLate.then(() => fetchNow(url, options))
-        : fetchNow(url, options));
+      AudioContext.prototype.decodeAudioData = function (bytes, ...callbacks) {
+        if (!first) return decodeNow.call(this, bytes, ...callbacks);
+        first = false;
+        return window.testLate.then(() => decodeNow.call(this, bytes, ...callbacks));
+      };
       window.suminosuke.voicesStarted().length = 0;
     })()`);
     await tapKanji(second, '曜');

@@ -139,7 +139,8 @@ PageProgram& RunningPage()
     return page;
 }
 
-// The catalogue as the page lays it out: [{button, kanji, left, top, tab}].
+// The catalogue as the page lays it out: [{button, kanji, left, top, tab,
+// sound}], the sound being the file that a tap on the kanji plays.
 std::string CatalogueJson()
 {
     std::string json = "[";
@@ -148,7 +149,7 @@ std::string CatalogueJson()
             json += ',';
         json += "{\"button\":" + std::to_string(entry.button) + ",\"kanji\":\"" + entry.kanji +
                 "\",\"left\":" + std::to_string(entry.left) + ",\"top\":" + std::to_string(entry.top) +
-                ",\"tab\":" + std::to_string(TabIndexOf(entry)) + "}";
+                ",\"tab\":" + std::to_string(TabIndexOf(entry)) + ",\"sound\":\"" + SoundFileName(entry) + "\"}";
     }
     return json + "]";
 }

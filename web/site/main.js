@@ -187,6 +187,8 @@ async function main() {
   $('Form2').querySelector('.text').textContent = core.UTF8ToString(core._sm_version_text());
   layOut();
   wireStart();
+  // Once every file is kept offline, the voices' files come from there ahead of their taps.
+  offlineCache.whenReady(() => sound.warm(catalogue.map((entry) => entry.sound)));
   offlineCache.start('sw.js');
   // A level saved in another tab of the site holds here too.
   addEventListener('storage', (event) => {

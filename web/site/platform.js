@@ -101,6 +101,16 @@ export class Sound {
     return buffer;
   }
 
+  // Fetches the files of the named sounds ("活.wav") one after the other,
+  // while nothing else is going on: from the offline cache, a voice then
+  // starts a few milliseconds after its tap, not a few tens.
+  async warm(wavNames) {
+    for (const wavName of wavNames) {
+      await new Promise((resolve) => setTimeout(resolve, 20));
+      await this.file(wavName.replace(/\.wav$/, '.m4a'));
+    }
+  }
+
   file(name) {
     if (!this.files.has(name)) {
       const loading = fetchBytes(this.folder + encodeURIComponent(name)).then(({ bytes }) => {
@@ -237,6 +247,7 @@ export class OfflineCache {
       // only a new version over an old one needs the page loaded again.
       if (controlled) this.reloadWhenSafe();
       controlled = true;
+      if (this.registration) this.look();
     });
     let registration;
     try {
@@ -285,7 +296,17 @@ export class OfflineCache {
     }
   }
 
+  // Runs `then` once, when the cache holds every file and serves the page.
+  whenReady(then) {
+    this.ready = then;
+  }
+
   show(state, text) {
+    if (state === 'ready' && this.ready && navigator.serviceWorker.controller) {
+      const ready = this.ready;
+      this.ready = null;
+      setTimeout(ready, 0);
+    }
     this.state = state;
     this.status.textContent = text;
     this.status.dataset.state = state;
