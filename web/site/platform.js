@@ -270,17 +270,19 @@ export class OfflineCache {
     this.look();
   }
 
-  // The state from the registration's workers, which every later message refines.
+  // The state from the registration's workers, which every later message
+  // refines. An active worker has every file of its version: the page works
+  // offline while a new version is still being fetched beside it.
   look() {
     const registration = this.registration;
-    if (registration.waiting && registration.active) {
-      this.waiting = registration.waiting;
-      this.offerUpdate();
-      if (this.state !== 'ready') this.show('ready', 'オフラインで つかえます');
-    } else if (registration.installing) {
-      if (this.state !== 'filling') this.show('filling', 'オフラインで つかう じゅんびを しています');
-    } else if (registration.active) {
+    if (registration.active) {
       this.show('ready', 'オフラインで つかえます');
+      if (registration.waiting) {
+        this.waiting = registration.waiting;
+        this.offerUpdate();
+      }
+    } else if (registration.installing || registration.waiting) {
+      if (this.state !== 'filling') this.show('filling', 'オフラインで つかう じゅんびを しています');
     }
   }
 
