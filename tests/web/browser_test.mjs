@@ -472,7 +472,12 @@ try {
       const loaded = await third.evaluate(
         "window.testOldPage === undefined && document.documentElement.dataset.ready === 'yes'").catch(() => false);
       if (loaded) break;
-      assert.ok(tries < 1500, 'the new version never loaded');
+      if (tries >= 1500) {
+        const state = await third.evaluate(`navigator.serviceWorker.getRegistration().then((r) => JSON.stringify({
+          waiting: r.waiting?.state, active: r.active?.state, installing: r.installing?.state,
+          page: window.suminosuke.offline(), old: window.testOldPage, busy: window.suminosuke.busy() }))`).catch(String);
+        assert.fail(`the new version never loaded: ${state}`);
+      }
       await new Promise((resolve) => setTimeout(resolve, 20));
     }
     assert.equal(await third.evaluate("document.querySelector('meta[name=test-build]')?.content"), '2');

@@ -324,11 +324,20 @@ export class OfflineCache {
   switchWhenSafe() {
     this.switching = true;
     this.whenSafe(() => {
-      if (this.waiting) this.waiting.postMessage('switch');
+      const worker = this.waiting;
+      if (!worker) return;
+      // The new version in charge is the page's cue, whichever of the two
+      // signs of it comes first.
+      worker.addEventListener('statechange', () => {
+        if (worker.state === 'activated') this.reloadWhenSafe();
+      });
+      worker.postMessage('switch');
     });
   }
 
   reloadWhenSafe() {
+    if (this.reloading) return;
+    this.reloading = true;
     this.whenSafe(() => location.reload());
   }
 
