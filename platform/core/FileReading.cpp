@@ -145,7 +145,12 @@ FileError ReadFailure(const std::string& fileName, int error)
 {
     if (error == ENOENT)
         return FileError(Quoted(fileName) + "が見つかりません。");
-    return FileError(Quoted(fileName) + "を読めません：" + FailureReason(error, FileAccess::Reading) + "。");
+    return ReadFailure(fileName, FailureReason(error, FileAccess::Reading));
+}
+
+FileError ReadFailure(const std::string& fileName, const std::string& reason)
+{
+    return FileError(Quoted(fileName) + "を読めません：" + reason + "。");
 }
 
 FileError WriteFailure(const std::string& fileName, int error)

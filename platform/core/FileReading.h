@@ -34,6 +34,8 @@ std::string FailureReason(int error, FileAccess access);
 // the message names the file, and a missing file says just that. For files
 // that come from elsewhere than the file system too, as a browser fetches them.
 FileError ReadFailure(const std::string& fileName, int error);
+// The same for a reason of the caller's, a sentence as FailureReason gives one.
+FileError ReadFailure(const std::string& fileName, const std::string& reason);
 
 // The error of a file that could not be written, for `error` (an errno value)
 // or for a reason of the caller's, a sentence as FailureReason gives one: the

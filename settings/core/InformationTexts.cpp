@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "InformationTexts.h"
 
+#include "BuildStamp.h"
+
 namespace suminosuke {
 
 const std::vector<std::string>& NotesLines()
@@ -26,7 +28,7 @@ const std::vector<std::string>& VersionLines()
         "【ソフト名】  墨乃介 Ver2.0  for Windows",
         "【対応機種】  日本語 Windows Ver3.1／ 95 ",
         "【動作確認】  日本語 Windows Ver3.1／ 95",
-        "",
+        SUMINOSUKE_BUILD_LINE,
     };
     return lines;
 }

@@ -9,7 +9,8 @@ namespace suminosuke {
 // The texts of the two information windows, line by line, as every front end
 // shows them: the notes window 「注 意」 and the version window
 // 「バージョン情報」. Both begin with an empty line; the spaces are part of
-// the text.
+// the text. The version window's last line names the build: version, commit
+// and its date.
 const std::vector<std::string>& NotesLines();
 const std::vector<std::string>& VersionLines();
 

@@ -3,6 +3,7 @@
 #include "Form2.h"
 #include "Form3.h"
 #include "Form5.h"
+#include "InformationTexts.h"
 #include "MessageBox.h"
 #include "PictureControl.h"
 #include "SpeedFile.h"
@@ -13,6 +14,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -477,7 +479,14 @@ void WindowsTest::versionWindow()
                                   QStringLiteral("閉じる"), QRect(192, 128, 81, 33),
                                   {QString(), QStringLiteral("【ソフト名】  墨乃介 Ver2.0  for Windows"),
                                    QStringLiteral("【対応機種】  日本語 Windows Ver3.1／ 95 "),
-                                   QStringLiteral("【動作確認】  日本語 Windows Ver3.1／ 95"), QString()});
+                                   QStringLiteral("【動作確認】  日本語 Windows Ver3.1／ 95"),
+                                   QString::fromStdString(VersionLines().back())});
+    // The build's line: the version, and the commit with its date where the
+    // source is a git checkout.
+    QVERIFY2(QRegularExpression(QStringLiteral("^【ビルド】    2\\.0( \\([0-9a-f]{7,}\\)  \\d{4}-\\d\\d-\\d\\d)?$"))
+                 .match(QString::fromStdString(VersionLines().back()))
+                 .hasMatch(),
+             VersionLines().back().c_str());
 }
 
 QTEST_MAIN(WindowsTest)

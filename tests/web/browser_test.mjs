@@ -7,13 +7,16 @@
 //   OUT      a folder for the screenshots and the boards compared
 // From the start screen to drawings that match the desktop's board, a tap
 // during a drawing, a drawing in a hidden tab, the speed dialog and a reload,
-// the notes and version windows, a missing stroke file, a level that cannot
-// be stored, and a reload with the server stopped.
+// the notes and version windows, the offline cache and a reload with the
+// server stopped; stroke files that are missing, fail or never come, a voice
+// that cannot be decoded, a level that cannot be read or stored or that
+// another tab saves; a new version arriving through a server that lets the
+// browser keep old files, on a site in a folder of its server.
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
-import { cpSync, mkdirSync, mkdtempSync, rmSync, writeFileSync } from 'node:fs';
+import { cpSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
-import { join } from 'node:path';
+import { dirname, join } from 'node:path';
 import { Browser, serve } from './chromium.mjs';
 
 const [site, serveTool, compareTool, strokes, out] = process.argv.slice(2);
@@ -121,6 +124,20 @@ async function hintsBreakBetweenPhrases(browser) {
   assert.deepEqual(problems, []);
 }
 
+// A copy of the site to break or change, with its offline cache packed anew.
+const packTool = join(dirname(serveTool), 'pack-site');
+const swTemplate = join(dirname(serveTool), '..', 'site', 'sw.js.in');
+function copyOfSite(change) {
+  const copy = mkdtempSync(join(tmpdir(), 'suminosuke-site-'));
+  cpSync(site, copy, { recursive: true });
+  change(copy);
+  execFileSync(packTool, [copy, swTemplate]);
+  return copy;
+}
+
+const offlineReady = (browser) => browser.until(
+  "window.suminosuke.offline() === 'ready' && navigator.serviceWorker.controller", 'the offline cache ready');
+
 const server = await serve(serveTool, site);
 const browser = await Browser.launch();
 try {
@@ -161,6 +178,8 @@ try {
       await browser.until(`document.getElementById('${id}').open`, id);
       const lines = (await browser.evaluate(`document.querySelector('#${id} .text').textContent`)).split('\n');
       assert.deepEqual(lines.slice(0, 2), ['', second]);
+      // The version window names the build, as the desktop's does.
+      if (id === 'Form2') assert.match(lines[4], /^【ビルド】 {4}2\.0 \([0-9a-f]{7,}\) {2}\d{4}-\d\d-\d\d$/);
       writeFileSync(join(out, `${id}.png`), await browser.screenshot());
       await browser.tap(`#${id}-Command1`);
       assert.equal(await browser.evaluate(`document.getElementById('${id}').open`), false);
@@ -251,7 +270,8 @@ try {
   });
 
   await check('with the server stopped, a reload still draws', async () => {
-    await browser.until('navigator.serviceWorker.controller', 'the offline cache in charge');
+    await offlineReady(browser);
+    assert.equal(await text(browser, 'offline'), 'オフラインで つかえます');
     await browser.evaluate("localStorage.setItem('speed.dat', ' 1 \\r\\n')");
     await server.stop();
     await start(browser, server.address);
@@ -264,23 +284,45 @@ try {
   await server.stop().catch(() => {});
 }
 
-// A site whose stroke file of 刀 is missing, in a browser of its own.
-const broken = mkdtempSync(join(tmpdir(), 'suminosuke-site-'));
-cpSync(site, broken, { recursive: true });
-rmSync(join(broken, 'strokes', '刀.mem'));
-const brokenServer = await serve(serveTool, broken);
+// A site whose stroke file of 刀 is missing and whose voice of 活 is broken,
+// in a browser of its own; its server fails some files on purpose.
+const broken = copyOfSite((copy) => {
+  rmSync(join(copy, 'strokes', '刀.mem'));
+  writeFileSync(join(copy, 'voices', '活.m4a'), 'not a voice');
+  for (const kanji of ['羽', '雪', '春', '晴']) rmSync(join(copy, 'strokes', `${kanji}.mem`));
+});
+const brokenOptions = ['--answer', 'strokes/羽.mem=trickle', '--answer', 'strokes/雪.mem=500'];
+let brokenServer = await serve(serveTool, broken, brokenOptions);
 const second = await Browser.launch({ width: 768, height: 1024 });
 try {
-  await check('a missing stroke file shows the message naming it, and the page goes on', async () => {
+  await check('stroke files that are missing, fail, never come or need the network give their messages, and the page goes on', async () => {
     await start(second, brokenServer.address);
     await second.evaluate("localStorage.setItem('speed.dat', ' 1 \\r\\n')");
-    await tapKanji(second, '刀');
-    await drawn(second);
-    await second.until("document.getElementById('message').open", 'the message');
-    assert.equal(await text(second, 'message-text'), '「刀.mem」が見つかりません。');
-    assert.equal(await text(second, 'Label2'), 'トウ');
-    writeFileSync(join(out, 'missing-file.png'), await second.screenshot());
-    await second.tap('#message-ok');
+    await offlineReady(second);
+    const cases = [
+      ['刀', () => {}, '「刀.mem」が見つかりません。'],
+      ['雪', () => {}, '「雪.mem」を読めません：サーバーがエラーを返しました（HTTP 500）。'],
+      ['羽', () => {}, '「羽.mem」を読めません：サーバーから時間内に届きませんでした。'],
+      ['春', () => brokenServer.stop(), '「春.mem」を読めません：サーバーにつながりません。'],
+      ['晴', () => second.send('Network.emulateNetworkConditions',
+        { offline: true, latency: 0, downloadThroughput: -1, uploadThroughput: -1 }),
+      '「晴.mem」を読めません：ネットワークにつながっていません。'],
+    ];
+    await second.send('Network.enable');
+    for (const [kanji, before, message] of cases) {
+      await before();
+      await tapKanji(second, kanji);
+      await drawn(second);
+      await second.until("document.getElementById('message').open", `the message of ${kanji}`);
+      assert.equal(await text(second, 'message-text'), message);
+      writeFileSync(join(out, `fault-${kanji}.png`), await second.screenshot());
+      await second.tap('#message-ok');
+    }
+    await second.send('Network.emulateNetworkConditions',
+      { offline: false, latency: 0, downloadThroughput: -1, uploadThroughput: -1 });
+    brokenServer = await serve(serveTool, broken, brokenOptions, new URL(brokenServer.address).port);
+    assert.equal(await text(second, 'Label2'), 'セイ');
+    // The buttons still work.
     await tapKanji(second, '活');
     await drawn(second);
     await compareBoard(second, '活', 'portrait');
@@ -290,7 +332,119 @@ try {
     await hintsBreakBetweenPhrases(second);
   });
 
+  await check('a voice that cannot be decoded plays nothing and raises no error', async () => {
+    await second.evaluate(`window.testErrors = [];
+      addEventListener('unhandledrejection', (event) => window.testErrors.push(String(event.reason)));
+      addEventListener('error', (event) => window.testErrors.push(String(event.message)));
+      window.suminosuke.voicesStarted().length = 0`);
+    await tapKanji(second, '活');
+    await drawn(second);
+    await tapKanji(second, '引');
+    await drawn(second);
+    await second.until('window.suminosuke.voicesStarted().length > 0', 'the voice of 引');
+    assert.deepEqual(await second.evaluate('window.suminosuke.voicesStarted().map(([name]) => name)'), ['引.m4a']);
+    assert.deepEqual(await second.evaluate('window.testErrors'), []);
+  });
+
+  await check('a voice that comes late never plays over a newer one', async () => {
+    // The voice of 曜 is decoded only once that of 牛, asked for later, has started.
+    await second.evaluate(`(() => {
+      const decodeNow = AudioContext.prototype.decodeAudioData;
+      let first = true;
+      window.testLate = new Promise((resolve) => { window.testLateCome = resolve; });
+      AudioContext.prototype.decodeAudioData = function (bytes, ...callbacks) {
+        if (!first) return decodeNow.call(this, bytes, ...callbacks);
+        first = false;
+        return window.testLate.then(() => decodeNow.call(this, bytes, ...callbacks));
+      };
+      window.suminosuke.voicesStarted().length = 0;
+    })()`);
+    await tapKanji(second, '曜');
+    await drawn(second);
+    await tapKanji(second, '牛');
+    await drawn(second);
+    await second.until('window.suminosuke.voicesStarted().length > 0', 'the voice of 牛');
+    await second.evaluate('window.testLateCome(); new Promise((resolve) => setTimeout(resolve, 1000))');
+    assert.deepEqual(await second.evaluate('window.suminosuke.voicesStarted().map(([name]) => name)'), ['牛.m4a']);
+  });
+
+  await check('two messages in a row are shown one after the other', async () => {
+    await second.evaluate("localStorage.setItem('speed.dat', 'abc')");
+    await second.reload();
+    await second.until("document.documentElement.dataset.ready === 'yes'");
+    await second.tap('#begin');
+    // The stored level is read at the drawing's start, then the stroke file.
+    await tapKanji(second, '刀');
+    await second.until("document.getElementById('message').open", 'the first message');
+    assert.match(await text(second, 'message-text'), /「speed\.dat」/);
+    await second.tap('#message-ok');
+    await second.until("document.getElementById('message').open", 'the second message');
+    assert.equal(await text(second, 'message-text'), '「刀.mem」が見つかりません。');
+    await second.tap('#message-ok');
+    assert.equal(await second.evaluate("document.getElementById('message').open"), false);
+  });
+
+  await check('a stored level with a character that is not a byte is shown as one that cannot be shown', async () => {
+    await second.evaluate("localStorage.setItem('speed.dat', '\\uD83D7')");
+    await second.reload();
+    await second.until("document.documentElement.dataset.ready === 'yes'");
+    await second.tap('#begin');
+    await second.tap('#speed');
+    await second.until("document.getElementById('message').open", 'the message');
+    const message = await text(second, 'message-text');
+    assert.match(message, /「speed\.dat」/);
+    assert.doesNotMatch(message, /[\u{10000}-\u{10FFFF}\uFFFD]/u, message);
+    await second.tap('#message-ok');
+    assert.equal(await text(second, 'Form5-Label1'), '5');
+    await second.tap('#Form5-Command2');
+  });
+
+  await check('a level that another tab saves holds in this tab too', async () => {
+    assert.deepEqual(await speedDialog(second, []), ['5']);
+    await second.tap('#Form5-Command2');
+    // Another document of the site saves 7, as a second tab would.
+    await second.evaluate(`new Promise((resolve) => {
+      const frame = document.createElement('iframe');
+      frame.src = 'LICENSE.txt';
+      frame.onload = () => {
+        frame.contentWindow.localStorage.setItem('speed.dat', ' 7 \\r\\n');
+        frame.remove();
+        setTimeout(resolve, 100);
+      };
+      document.body.append(frame);
+    })`);
+    assert.deepEqual(await speedDialog(second, []), ['7']);
+    await second.tap('#Form5-Command2');
+  });
+
+  await check('storage that is switched off is said once, and a save says so', async () => {
+    await second.reload();
+    await second.until("document.documentElement.dataset.ready === 'yes'");
+    await second.evaluate(`for (const method of ['getItem', 'setItem']) {
+      Storage.prototype[method] = () => { throw new DOMException('off', 'SecurityError'); };
+    }`);
+    await second.tap('#begin');
+    await second.tap('#speed');
+    await second.until("document.getElementById('message').open", 'the message');
+    assert.equal(await text(second, 'message-text'),
+      '「speed.dat」を読めません：このブラウザーでは、このページが設定を保存することが許可されていません。');
+    await second.tap('#message-ok');
+    assert.equal(await text(second, 'Form5-Label1'), '5');
+    await second.tap('#Image2');
+    await second.tap('#Form5-Command1');
+    await second.until("document.getElementById('message').open", 'the message');
+    assert.equal(await text(second, 'message-text'),
+      '「speed.dat」に書きこめません：このブラウザーでは、このページが設定を保存することが許可されていません。');
+    await second.tap('#message-ok');
+    await second.tap('#Form5-Command2');
+    // Once said, not again at the next opening.
+    await second.tap('#speed');
+    assert.equal(await second.evaluate("document.getElementById('message').open"), false);
+    await second.tap('#Form5-Command2');
+  });
+
   await check('a broken stored level gives the message and the default level', async () => {
+    await second.reload();
     await second.evaluate("localStorage.setItem('speed.dat', 'abc')");
     await second.reload();
     await second.until("document.documentElement.dataset.ready === 'yes'");
@@ -421,6 +575,68 @@ try {
 } finally {
   await third.close();
   await layoutServer.stop();
+}
+
+// The site in a folder of its server (/kanji/), as a school puts it, served
+// as a plain static host does, with files a year old by their dates that a
+// browser may keep in its HTTP cache for weeks: a new version still arrives,
+// at a moment when no drawing is going on, and the site works offline.
+const school = copyOfSite(() => {});
+const schoolOptions = ['--prefix', '/kanji/', '--old-files'];
+const schoolServer = await serve(serveTool, school, schoolOptions);
+const fourth = await Browser.launch();
+try {
+  await check('in a folder of its server, a new version arrives after the drawing, and offline works', async () => {
+    assert.match(schoolServer.address, /\/kanji\/$/);
+    await start(fourth, schoolServer.address);
+    assert.match(await text(fourth, 'offline'), /^オフラインで つかう じゅんびを しています|^オフラインで つかえます$/);
+    await offlineReady(fourth);
+    assert.equal(await text(fourth, 'offline'), 'オフラインで つかえます');
+    writeFileSync(join(out, 'school.png'), await fourth.screenshot());
+    // A new version: another page text and another script.
+    const page = join(school, 'index.html');
+    writeFileSync(page, readFileSync(page, 'utf8').replace('<title>', '<meta name="test-build" content="2">\n<title>'));
+    writeFileSync(join(school, 'main.js'), `${readFileSync(join(school, 'main.js'), 'utf8')}\nwindow.testBuild = 2;\n`);
+    execFileSync(packTool, [school, swTemplate]);
+    // 曜 at level 3 takes seconds: the new version is found during it.
+    await fourth.evaluate("localStorage.setItem('speed.dat', ' 3 \\r\\n'); window.testOldPage = true");
+    await tapKanji(fourth, '曜');
+    await fourth.until('window.suminosuke.busy()', 'the drawing of 曜');
+    await fourth.evaluate('navigator.serviceWorker.getRegistration().then((registration) => registration.update())');
+    await fourth.until("!document.getElementById('update').hidden", 'the notice of the new version');
+    assert.match(await text(fourth, 'update'), /^あたらしい版が あります/);
+    writeFileSync(join(out, 'update.png'), await fourth.screenshot());
+    await fourth.tap('#update-now');
+    // Not during the drawing.
+    assert.equal(await fourth.evaluate('window.suminosuke.busy() && window.testOldPage === true'), true);
+    // The page loads itself again: what is asked meanwhile may meet no page.
+    for (let tries = 0; ; ++tries) {
+      const loaded = await fourth.evaluate(
+        "window.testOldPage === undefined && document.documentElement.dataset.ready === 'yes'").catch(() => false);
+      if (loaded) break;
+      if (tries >= 1500) {
+        const state = await fourth.evaluate(`navigator.serviceWorker.getRegistration().then((r) => JSON.stringify({
+          waiting: r.waiting?.state, active: r.active?.state, installing: r.installing?.state,
+          page: window.suminosuke.offline(), old: window.testOldPage, busy: window.suminosuke.busy() }))`).catch(String);
+        assert.fail(`the new version never loaded: ${state}`);
+      }
+      await new Promise((resolve) => setTimeout(resolve, 20));
+    }
+    assert.equal(await fourth.evaluate("document.querySelector('meta[name=test-build]')?.content"), '2');
+    assert.equal(await fourth.evaluate('window.testBuild'), 2);
+    await offlineReady(fourth);
+    await fourth.evaluate("localStorage.setItem('speed.dat', ' 1 \\r\\n')");
+    await schoolServer.stop();
+    await start(fourth, schoolServer.address);
+    assert.equal(await fourth.evaluate('window.testBuild'), 2);
+    await tapKanji(fourth, '活');
+    await drawn(fourth);
+    await compareBoard(fourth, '活', 'school-offline');
+  });
+} finally {
+  await fourth.close();
+  await schoolServer.stop().catch(() => {});
+  rmSync(school, { recursive: true, force: true });
 }
 
 console.log(failures.length ? `${failures.length} failed: ${failures.join('; ')}` : 'all passed');

@@ -183,9 +183,10 @@ export class Browser {
   }
 }
 
-// The site's server (web/tools/serve) on a free port of 127.0.0.1.
-export async function serve(serveTool, siteDir) {
-  const child = spawn(serveTool, [siteDir, '0'], { stdio: ['ignore', 'pipe', 'inherit'] });
+// The site's server (web/tools/serve) on a free port of 127.0.0.1, or on
+// `port`; `options` are the server's (--prefix, --answer...).
+export async function serve(serveTool, siteDir, options = [], port = 0) {
+  const child = spawn(serveTool, [...options, siteDir, String(port)], { stdio: ['ignore', 'pipe', 'inherit'] });
   const address = await new Promise((resolve, reject) => {
     let text = '';
     child.stdout.on('data', (chunk) => {

@@ -108,6 +108,10 @@ public:
 
     std::int16_t speedLevel() const { return state_.speedLevel; }
 
+    // Another tab of the site saved a level: the next drawing or opening of
+    // the dialog reads it, so that all tabs follow the last save.
+    void forgetSpeedLevel() { state_.speedLevel = 0; }
+
     // The shapes drawn since the last frame go to the canvas.
     void showDrawing()
     {
@@ -139,7 +143,8 @@ PageProgram& RunningPage()
     return page;
 }
 
-// The catalogue as the page lays it out: [{button, kanji, left, top, tab}].
+// The catalogue as the page lays it out: [{button, kanji, left, top, tab,
+// sound}], the sound being the file that a tap on the kanji plays.
 std::string CatalogueJson()
 {
     std::string json = "[";
@@ -148,7 +153,7 @@ std::string CatalogueJson()
             json += ',';
         json += "{\"button\":" + std::to_string(entry.button) + ",\"kanji\":\"" + entry.kanji +
                 "\",\"left\":" + std::to_string(entry.left) + ",\"top\":" + std::to_string(entry.top) +
-                ",\"tab\":" + std::to_string(TabIndexOf(entry)) + "}";
+                ",\"tab\":" + std::to_string(TabIndexOf(entry)) + ",\"sound\":\"" + SoundFileName(entry) + "\"}";
     }
     return json + "]";
 }
@@ -274,5 +279,6 @@ EMSCRIPTEN_KEEPALIVE void sm_speed_lower() { RunningPage().lowerSpeed(); }
 EMSCRIPTEN_KEEPALIVE void sm_speed_raise() { RunningPage().raiseSpeed(); }
 EMSCRIPTEN_KEEPALIVE void sm_speed_save() { RunningPage().saveSpeed(); }
 EMSCRIPTEN_KEEPALIVE int sm_speed_level() { return RunningPage().speedLevel(); }
+EMSCRIPTEN_KEEPALIVE void sm_speed_stored_elsewhere() { RunningPage().forgetSpeedLevel(); }
 
 } // extern "C"

@@ -33,24 +33,30 @@ EM_JS(void, page_set_label_colour, (const char* label, int colour), {
 EM_JS(void, page_show_message, (const char* text), { Module.platform.showMessage(UTF8ToString(text)); });
 
 // The stored bytes of `name` in a buffer of the core's (malloc), or null
-// when nothing is stored; *length is their length.
+// when nothing is stored; *length is their length, or -1 when the browser
+// keeps no storage for the page.
 EM_JS(char*, page_read_stored, (const char* name, int* length), {
     const stored = Module.platform.readStored(UTF8ToString(name));
-    if (stored === null || stored === undefined) return 0;
-    const size = lengthBytesUTF8(stored);
-    const buffer = _malloc(size + 1);
-    stringToUTF8(stored, buffer, size + 1);
-    HEAP32[length >> 2] = size;
+    HEAP32[length >> 2] = stored.off ? -1 : 0;
+    if (!stored.bytes) return 0;
+    const buffer = _malloc(stored.bytes.length + 1);
+    HEAPU8.set(stored.bytes, buffer);
+    HEAP32[length >> 2] = stored.bytes.length;
     return buffer;
 });
 
+// 1 when written, 0 when the storage is full, -1 when the browser keeps no
+// storage for the page.
 EM_JS(int, page_write_stored, (const char* name, const char* bytes), {
-    return Module.platform.writeStored(UTF8ToString(name), UTF8ToString(bytes)) ? 1 : 0;
+    const result = Module.platform.writeStored(UTF8ToString(name), UTF8ToString(bytes));
+    return result === 'ok' ? 1 : result === 'full' ? 0 : -1;
 });
 
 // Fetches a file of the site while the caller sleeps. Returns a buffer of the
-// core's (malloc) with the bytes, or null with *status set: 404 for a file
-// that is not there, 0 when the fetch failed, -1 when it is too large.
+// core's (malloc) with the bytes, or null with *status set: the server's
+// answer (404 for a file that is not there), 0 when no server answered, -1
+// when the file is too large, -2 when it did not come in time, -3 when the
+// device is offline.
 EM_ASYNC_JS(char*, page_fetch_stroke_file, (const char* name, int* length, int* status, int most), {
     const result = await Module.platform.fetchStrokeFile(UTF8ToString(name));
     if (!result.bytes) {
@@ -68,10 +74,29 @@ EM_ASYNC_JS(char*, page_fetch_stroke_file, (const char* name, int* length, int* 
     return buffer;
 });
 
+// Storage switched off in the browser's settings (or a private window that
+// keeps nothing).
+const std::string StorageOffReason = "このブラウザーでは、このページが設定を保存することが許可されていません";
+
 struct FreeBuffer {
     void operator()(char* buffer) const { std::free(buffer); }
 };
 using Buffer = std::unique_ptr<char, FreeBuffer>;
+
+// Why a file of the site could not be fetched, for the fetch's status.
+std::string FetchFailureReason(int status)
+{
+    switch (status) {
+    case 0:
+        return "サーバーにつながりません";
+    case -2:
+        return "サーバーから時間内に届きませんでした";
+    case -3:
+        return "ネットワークにつながっていません";
+    default:
+        return "サーバーがエラーを返しました（HTTP " + std::to_string(status) + "）";
+    }
+}
 
 } // namespace
 
@@ -95,13 +120,13 @@ std::string SiteStrokeFiles::read(const std::string& fileName)
     const Buffer bytes(page_fetch_stroke_file(fileName.c_str(), &length, &status, int(MaxStrokeFileBytes)));
     if (bytes)
         return std::string(bytes.get(), std::size_t(length));
-    // The desktop's messages for a file that is not there, one that cannot be
-    // read and one too large to be a stroke file.
+    // The desktop's messages for a file that is not there and one too large
+    // to be a stroke file; the network's own reasons for the rest.
     if (status == 404)
         throw ReadFailure(fileName, ENOENT);
     if (status == -1)
         throw ReadFailure(fileName, EFBIG);
-    throw ReadFailure(fileName, EIO);
+    throw ReadFailure(fileName, FetchFailureReason(status));
 }
 
 StoredSpeed::StoredSpeed(std::string defaultLine, MessageDisplay& messages)
@@ -113,6 +138,14 @@ std::string StoredSpeed::read()
 {
     int length = 0;
     const Buffer stored(page_read_stored(name_.c_str(), &length));
+    if (length < 0) {
+        // The level cannot be kept: the page goes on with the default, and
+        // says so once.
+        if (!toldStorageOff_)
+            messages_.showError(ReadFailure(name_, StorageOffReason).what());
+        toldStorageOff_ = true;
+        return defaultLine_;
+    }
     if (!stored)
         return defaultLine_;
     const std::string bytes(stored.get(), std::min(std::size_t(length), MaxSpeedFileBytes));
@@ -128,9 +161,11 @@ std::string StoredSpeed::read()
 
 void StoredSpeed::write(const std::string& bytes)
 {
-    // Storage that is off, full or refused by the browser's settings.
-    if (!page_write_stored(name_.c_str(), bytes.c_str()))
+    const int written = page_write_stored(name_.c_str(), bytes.c_str());
+    if (written == 0)
         throw WriteFailure(name_, ENOSPC);
+    if (written < 0)
+        throw WriteFailure(name_, StorageOffReason);
 }
 
 } // namespace suminosuke::web

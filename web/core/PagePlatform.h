@@ -45,7 +45,8 @@ public:
 // "speed.dat" as the same bytes in the page's local storage. Nothing stored
 // (a first visit) reads as the program's default line; a stored line that the
 // speed rules refuse is reported with the desktop's message and replaced by
-// the default, so nothing stored can stop the page.
+// the default, so nothing stored can stop the page. Storage that the browser
+// keeps switched off is said once, and the page goes on with the default.
 class StoredSpeed : public SpeedStorage {
 public:
     StoredSpeed(std::string defaultLine, MessageDisplay& messages);
@@ -58,6 +59,7 @@ private:
     std::string name_;
     std::string defaultLine_;
     MessageDisplay& messages_;
+    bool toldStorageOff_ = false;
 };
 
 } // namespace suminosuke::web

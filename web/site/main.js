@@ -5,7 +5,7 @@
 import loadCore from './suminosuke.mjs';
 import { BoardCanvas } from './board.js';
 import { arrange, gridCells, layOutDialog, place, snap } from './layout.js';
-import { MessageBox, ShownTime, Sound, fetchBytes, nextFrame, storedFiles } from './platform.js';
+import { MessageBox, OfflineCache, ShownTime, Sound, fetchBytes, nextFrame, storedFiles } from './platform.js';
 
 const $ = (id) => document.getElementById(id);
 
@@ -21,6 +21,10 @@ const sound = new Sound('voices/');
 const messageBox = new MessageBox();
 const board = new BoardCanvas($('Picture1'), getComputedStyle(document.documentElement).getPropertyValue('--face').trim());
 let core = null;
+const offlineCache = new OfflineCache({
+  status: $('offline'), notice: $('update'), button: $('update-now'),
+  busy: () => Boolean(core && core._sm_busy()), started: () => $('start').hidden,
+});
 let boardRatio = 1;
 const kanjiButtons = [];
 // The sounds asked for, in order, for the browser test.
@@ -240,7 +244,13 @@ async function main() {
   layOut();
   addEventListener('resize', layOut);
   wireStart();
-  if ('serviceWorker' in navigator) navigator.serviceWorker.register('sw.js').catch(() => {});
+  // Once every file is kept offline, the voices' files come from there ahead of their taps.
+  offlineCache.whenReady(() => sound.warm(catalogue.map((entry) => entry.sound)));
+  offlineCache.start('sw.js');
+  // A level saved in another tab of the site holds here too.
+  addEventListener('storage', (event) => {
+    if (event.key === 'speed.dat' || event.key === null) core._sm_speed_stored_elsewhere();
+  });
   document.documentElement.dataset.ready = 'yes';
   performance.mark('suminosuke-ready');
 }
@@ -261,4 +271,6 @@ window.suminosuke = {
     return phrases;
   },
   played,
+  offline: () => offlineCache.state,
+  voicesStarted: () => sound.started,
 };
