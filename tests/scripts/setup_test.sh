@@ -41,6 +41,22 @@ an empty DISPLAY|DISPLAY=||needs a graphical session
 nothing built yet|WAYLAND_DISPLAY=wayland-0|--no-build|is not built yet
 CASES
 
+# The package command refuses a maintainer without a name and an address,
+# the README's placeholder among them, before it installs or builds.
+while IFS= read -r maintainer; do
+    rm -f "$scratch/calls"
+    run "$source_dir/scripts/package" "$maintainer"
+    [ "$status" -eq 2 ] || fail "scripts/package '$maintainer': exit status $status"
+    [ "$(wc -l <"$scratch/err")" -eq 1 ] && grep -q 'Name <address>' "$scratch/err" ||
+        fail "scripts/package '$maintainer': not one line asking for a name and an address: $(cat "$scratch/err")"
+    [ ! -e "$scratch/calls" ] || fail "scripts/package '$maintainer': installed or built: $(cat "$scratch/calls")"
+done <<'CASES'
+
+NAME <ADDRESS>
+<hanako@example.jp>
+Hanako Yamada hanako@example.jp
+CASES
+
 # The package lists: comments on lines of their own and after a package, and
 # a working command that stands in for its package. The stand-in dpkg-query
 # knows only "present" as installed; apt-get logs what it was asked for and
