@@ -68,8 +68,12 @@ export class Browser {
     // the end of it, it may say much while it runs.
     this.said = '';
     child.stderr.on('data', (chunk) => { this.said = (this.said + chunk).slice(-4000); });
+    const stderrEnded = new Promise((resolve) => child.stderr.on('close', resolve));
     this.exited = new Promise((resolve) => {
-      child.on('exit', (code, signal) => resolve({ code, signal }));
+      // Its last words may still be on their way when it has exited; a helper
+      // process that keeps the pipe open must not hold the message up.
+      child.on('exit', (code, signal) => Promise.race([stderrEnded, new Promise((r) => setTimeout(r, 500))])
+        .then(() => resolve({ code, signal })));
       // It could not be started at all (no such file).
       child.on('error', (error) => { this.failure = error; resolve({ code: null, signal: null }); });
     });
