@@ -104,6 +104,19 @@ add_custom_target(manual ALL DEPENDS ${manual_pages})
 # names themselves as its maintainer; the project has no address of its own.
 set(SUMINOSUKE_DEB_MAINTAINER "" CACHE STRING
   "Maintainer field of the Debian package: name <address>")
+# A name, a space and an address in angle brackets (scripts/package checks
+# the same). Checked when the package is made, and already here when one is
+# given, so that a placeholder copied as it stands ("NAME <ADDRESS>") stops
+# the configuration rather than the package after the whole build.
+set(SUMINOSUKE_MAINTAINER_PATTERN "^[^<>]*[^<> ] <[^<> @]+@[^<> @]+[.][^<> @]+>$")
+if(NOT SUMINOSUKE_DEB_MAINTAINER STREQUAL "" AND NOT SUMINOSUKE_DEB_MAINTAINER MATCHES "${SUMINOSUKE_MAINTAINER_PATTERN}")
+  message(FATAL_ERROR
+    "パッケージの作成者（SUMINOSUKE_DEB_MAINTAINER）が「${SUMINOSUKE_DEB_MAINTAINER}」です。名前とアドレスが必要です"
+    "（例: \"山田 花子 <hanako@example.jp>\"）。\n"
+    "SUMINOSUKE_DEB_MAINTAINER is '${SUMINOSUKE_DEB_MAINTAINER}'; it needs a name and an address, "
+    "such as \"Hanako Yamada <hanako@example.jp>\".")
+endif()
+set(CPACK_SUMINOSUKE_MAINTAINER_PATTERN "${SUMINOSUKE_MAINTAINER_PATTERN}")
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME suminosuke)
 set(CPACK_PACKAGE_VENDOR "The 墨乃介 developers")

@@ -17,8 +17,8 @@ fi
 # and this machine lacks. A list holds a Debian package a line; `#` starts a
 # comment, on a line of its own or after the package. After the package a
 # line may give `command=NAME`: a NAME on PATH that answers `NAME --version`
-# stands in for the package (an npm that comes with a Node.js from elsewhere,
-# whose package conflicts with Debian's npm).
+# stands in for the package (a tool installed from elsewhere, whose package
+# would conflict with it).
 install_packages() {
     local list package stand_in rest missing=()
     for list in "$@"; do
@@ -36,11 +36,20 @@ install_packages() {
         done < <(sed 's/#.*//' "$ROOT/scripts/$list")
     done
     [ ${#missing[@]} -eq 0 ] && return 0
-    echo "Installing: ${missing[*]}"
+    # As anyone but root the packages are installed through sudo, which is
+    # looked for before anything is announced.
     local sudo=()
-    [ "$(id -u)" -eq 0 ] || sudo=(sudo)
+    if [ "$(id -u)" -ne 0 ]; then
+        if ! command -v sudo >/dev/null 2>&1; then
+            echo "install_packages: 足りないパッケージを入れるには root か sudo が必要です / installing the missing packages needs root or sudo, which is not installed: as root, run 'apt-get install sudo' and 'adduser $(id -un) sudo', or 'apt-get install --no-install-recommends ${missing[*]}'" >&2
+            return 1
+        fi
+        sudo=(sudo)
+    fi
+    echo "Installing: ${missing[*]}"
     "${sudo[@]}" apt-get update -q
-    DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
+    # sudo drops the caller's environment: the variable goes on its command line.
+    "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}"
 }
 
 # The program opens its windows on the desktop's display; without one there
@@ -55,6 +64,17 @@ need_display() {
 # configure [cmake options...]
 configure() {
     cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@"
+}
+
+# configure_for_running: a new build folder leaves the tests out, whose
+# packages the run and web lists lack; a folder the test command made keeps
+# them.
+configure_for_running() {
+    if [ -f "$BUILD/CMakeCache.txt" ]; then
+        configure
+    else
+        configure -DSUMINOSUKE_TESTS=OFF
+    fi
 }
 
 # build [cmake options...] configures and builds everything.
@@ -81,6 +101,17 @@ prepare_run_dir() {
         cp "$BUILD"/voices/*.wav "$dir/"
     fi
     [ -e "$dir/speed.dat" ] || cp "$ROOT/data/speed.dat" "$dir/speed.dat"
+}
+
+# report_voices COMMAND: where the voices are not Mei's, says so as the last
+# line before the program starts, so that it is not lost among the build's
+# lines: the children would hear the fallback voice (or nothing).
+report_voices() {
+    if ! compgen -G "$BUILD/voices/*.wav" >/dev/null; then
+        echo "$1: 声がありません。墨乃介は音なしで動きます（理由は上の make-voices の行） / there are no voices: the program runs silent (the make-voices line above says why)" >&2
+    elif [ ! -s "$BUILD/mei/mei_normal.htsvoice" ] || ! command -v open_jtalk >/dev/null 2>&1; then
+        echo "$1: 声は予備の声（espeak-ng）で作りました。声 Mei が使えません（理由は上の make-voices の行） / the voices are the fallback voice (espeak-ng), not Mei: the make-voices line above says why; once that is mended, $1 makes them again with Mei" >&2
+    fi
 }
 
 # start_program: the built program in its run folder.

@@ -100,10 +100,15 @@ const char* UsageText()
            "  SUMINOSUKE_SCALE=倍率   --scale と同じです。--scale のほうが優先されます。\n"
            "  SUMINOSUKE_SCALE=FACTOR the same as --scale; the option wins.\n"
            "\n"
-           "書き順のファイル(<漢字>.mem)、音声(<漢字>.wav, m1.wav)と speed.dat は、\n"
-           "作業ディレクトリから読みます。\n"
+           "書き順のファイル(<漢字>.mem)、音声(<漢字>.wav, m1.wav)と speed.dat は、利用者ごとの\n"
+           "フォルダー ~/.local/share/suminosuke/ (XDG_DATA_HOME があればその下の suminosuke/)\n"
+           "から読みます。インストールしたコマンド suminosuke が、そこを用意してプログラムを始めます。\n"
+           "ビルドしたままのプログラムは、作業ディレクトリから読みます。\n"
            "The stroke files (<kanji>.mem), the voices (<kanji>.wav, m1.wav) and speed.dat\n"
-           "are read from the working directory.\n";
+           "are read from the user's own folder, ~/.local/share/suminosuke/ (suminosuke/\n"
+           "under XDG_DATA_HOME when it is set), which the installed command suminosuke\n"
+           "prepares and starts the program in. A program started straight from its build\n"
+           "reads them from its working directory.\n";
 }
 
 } // namespace suminosuke

@@ -104,6 +104,12 @@ for page in man1 ja/man1; do
     esac
     grep -qx "$heading" <<<"$text" || fail "$page has no heading $heading"
 done
+# The English page reads the same under the POSIX locale (over ssh, on a
+# server): nothing in it needs more than ASCII.
+text=$(env -u LANG -u LANGUAGE LC_ALL=C MANWIDTH=80 man --warnings -l "$root/usr/share/man/man1/suminosuke.1.gz" \
+       2>"$scratch/man.log") || fail "man cannot show the English page under the POSIX locale"
+[ ! -s "$scratch/man.log" ] || fail "man complains about the English page under the POSIX locale: $(cat "$scratch/man.log")"
+! LC_ALL=C grep -q '[^[:print:][:space:]]' <<<"$text" || fail "the English page is not plain ASCII: $(LC_ALL=C grep -n '[^[:print:][:space:]]' <<<"$text" | head -3)"
 
 # Every stroke file of the source tree, and every voice of the build, is in it.
 count() { find "$1" -maxdepth 1 -name "$2" 2>/dev/null | wc -l; }

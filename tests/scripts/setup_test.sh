@@ -41,12 +41,32 @@ an empty DISPLAY|DISPLAY=||needs a graphical session
 nothing built yet|WAYLAND_DISPLAY=wayland-0|--no-build|is not built yet
 CASES
 
+# The package command refuses a maintainer without a name and an address,
+# the README's placeholder among them, before it installs or builds.
+while IFS= read -r maintainer; do
+    rm -f "$scratch/calls"
+    run "$source_dir/scripts/package" "$maintainer"
+    [ "$status" -eq 2 ] || fail "scripts/package '$maintainer': exit status $status"
+    [ "$(wc -l <"$scratch/err")" -eq 1 ] && grep -q 'Name <address>' "$scratch/err" ||
+        fail "scripts/package '$maintainer': not one line asking for a name and an address: $(cat "$scratch/err")"
+    [ ! -e "$scratch/calls" ] || fail "scripts/package '$maintainer': installed or built: $(cat "$scratch/calls")"
+done <<'CASES'
+
+NAME <ADDRESS>
+<hanako@example.jp>
+Hanako Yamada hanako@example.jp
+CASES
+
 # The package lists: comments on lines of their own and after a package, and
 # a working command that stands in for its package. The stand-in dpkg-query
-# knows only "present" as installed; apt-get logs what it was asked for.
+# knows only "present" as installed; apt-get logs what it was asked for and
+# the DEBIAN_FRONTEND it got; sudo logs its call and runs the command as it
+# is. Whoever runs the test, root or not, the real package manager is never
+# reached.
 mkdir -p "$scratch/lists/scripts" "$scratch/pkg"
 printf '#!/bin/sh\n[ "$3" = present ] && printf "install ok installed"\n' >"$scratch/pkg/dpkg-query"
-printf '#!/bin/sh\necho "apt-get $*" >>"%s/calls"\n' "$scratch" >"$scratch/pkg/apt-get"
+printf '#!/bin/sh\necho "apt-get[${DEBIAN_FRONTEND:-}] $*" >>"%s/calls"\n' "$scratch" >"$scratch/pkg/apt-get"
+printf '#!/bin/sh\necho "sudo $*" >>"%s/calls"\nexec env -u DEBIAN_FRONTEND "$@"\n' "$scratch" >"$scratch/pkg/sudo"
 printf '#!/bin/sh\nexit 0\n' >"$scratch/pkg/works"
 printf '#!/bin/sh\nexit 1\n' >"$scratch/pkg/broken"
 chmod 755 "$scratch/pkg/"*
@@ -61,17 +81,48 @@ not-stood-in command=broken # its command fails
 not-on-path command=nowhere
 LIST
 printf 'present two words\n' >"$scratch/lists/scripts/bad.txt"
+# install_from PATH LIST...: install_packages with the stand-ins of PATH.
 install_from() {
+    local path=$1
+    shift
     rm -f "$scratch/calls"
-    (cd "$scratch/lists" && PATH="$scratch/pkg:$PATH" bash -c \
+    (cd "$scratch/lists" && PATH="$path" bash -c \
         'source "$0/scripts/common.sh"; install_packages "$@"' "$source_dir" "$@") \
         >"$scratch/out" 2>"$scratch/err" && status=0 || status=$?
 }
-install_from list.txt
-[ "$status" -eq 0 ] || fail "install_packages failed on comments: $(cat "$scratch/err")"
-grep -q 'install -y -q --no-install-recommends missing indented not-stood-in not-on-path$' "$scratch/calls" ||
-    fail "install_packages did not ask for exactly the missing packages: $(cat "$scratch/calls" 2>/dev/null)"
-install_from bad.txt
+# The same as another user: `id -u` says 1000, whoever runs the test.
+mkdir "$scratch/user"
+printf '#!/bin/sh\n[ "$1" = -u ] && echo 1000 || echo pupil\n' >"$scratch/user/id"
+chmod 755 "$scratch/user/id"
+wanted='install -y -q --no-install-recommends missing indented not-stood-in not-on-path'
+for user in root other; do
+    path="$scratch/pkg:$PATH"
+    [ "$user" = root ] || path="$scratch/user:$path"
+    install_from "$path" list.txt
+    [ "$status" -eq 0 ] || fail "$user: install_packages failed on comments: $(cat "$scratch/err")"
+    grep -q "^apt-get\[noninteractive\] $wanted\$" "$scratch/calls" ||
+        fail "$user: install_packages did not ask for exactly the missing packages, non-interactively: $(cat "$scratch/calls" 2>/dev/null)"
+    if [ "$user" = other ] || [ "$(id -u)" -ne 0 ]; then
+        [ "$(grep -c '^sudo ' "$scratch/calls")" -eq 2 ] ||
+            fail "$user: the update and the install did not both go through sudo: $(cat "$scratch/calls")"
+    else
+        ! grep -q '^sudo ' "$scratch/calls" || fail "root: install_packages called sudo: $(cat "$scratch/calls")"
+    fi
+done
+# Another user without sudo: one line that says what is needed, before
+# anything is announced or installed. PATH holds the stand-ins and the
+# commands the script needs, but no sudo.
+mkdir "$scratch/nosudo"
+for tool in bash sed grep; do ln -s "$(command -v "$tool")" "$scratch/nosudo/$tool"; done
+cp "$scratch/pkg/"* "$scratch/nosudo/"
+rm "$scratch/nosudo/sudo"
+install_from "$scratch/user:$scratch/nosudo" list.txt
+[ "$status" -ne 0 ] || fail "install_packages succeeded without sudo"
+[ "$(wc -l <"$scratch/err")" -eq 1 ] && grep -q "needs root or sudo.*adduser pupil sudo" "$scratch/err" ||
+    fail "without sudo, no one line saying what is needed: $(cat "$scratch/err")"
+[ ! -s "$scratch/out" ] || fail "without sudo, something was announced: $(cat "$scratch/out")"
+[ ! -e "$scratch/calls" ] || fail "without sudo, something was called: $(cat "$scratch/calls")"
+install_from "$scratch/pkg:$PATH" bad.txt
 [ "$status" -ne 0 ] || fail "install_packages took a line of three words"
 grep -q "scripts/bad.txt: the line 'present two words'" "$scratch/err" ||
     fail "install_packages did not name the bad line: $(cat "$scratch/err")"

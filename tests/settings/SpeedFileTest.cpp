@@ -446,10 +446,13 @@ TEST_F(SpeedFileTest, SaveRemovesLeftoversOfKilledSaves)
 // Saves killed at random moments, many times over, with and without unnamed
 // temporary files: the speed file is always whole, a killed save leaves
 // (almost) nothing behind where unnamed files are there, and the next save
-// removes what is left once it is old.
+// removes what is left once it is old. How many kills land in the moment
+// between link and rename depends on the machine's load, so the unnamed
+// files' leftovers are measured against the named ones' of the same run.
 TEST_F(SpeedFileTest, SavesKilledMidwayLeaveAWholeFileAndNoLeftovers)
 {
     constexpr int Kills = 200;
+    std::size_t leftoversOf[2] = {0, 0};
     for (const bool unnamed : {true, false}) {
         SCOPED_TRACE(unnamed ? "unnamed temporary files" : "named temporary files");
         RefuseUnnamedFiles = !unnamed;
@@ -473,11 +476,7 @@ TEST_F(SpeedFileTest, SavesKilledMidwayLeaveAWholeFileAndNoLeftovers)
         LoadSpeedLevel(level);
         EXPECT_GE(level, 1);
         std::printf("%s: %zu leftovers after %d kills\n", unnamed ? "unnamed" : "named", leftovers.size(), Kills);
-        // Only a kill between link and rename leaves one; how often a kill
-        // lands there depends on how busy the machine is, so the bound is wide.
-        if (unnamed) {
-            EXPECT_LE(leftovers.size(), std::size_t(Kills / 8)) << "only the moment between link and rename leaves one";
-        }
+        leftoversOf[unnamed] = leftovers.size();
         const timespec old[2] = {{std::time(nullptr) - 3600, 0}, {std::time(nullptr) - 3600, 0}};
         for (const std::string& name : leftovers)
             ::utimensat(AT_FDCWD, name.c_str(), old, 0);
@@ -485,6 +484,9 @@ TEST_F(SpeedFileTest, SavesKilledMidwayLeaveAWholeFileAndNoLeftovers)
         EXPECT_EQ(NamesIn(folder()), std::vector<std::string>{SpeedFileName});
         RefuseUnnamedFiles = false;
     }
+    EXPECT_GT(leftoversOf[false], std::size_t(0)) << "no kill came during a save with named files";
+    EXPECT_LE(leftoversOf[true] * 4, leftoversOf[false])
+        << "unnamed temporary files: only the moment between link and rename leaves one";
 }
 
 // Expects SaveSpeedLevel to have failed with `message` and to have left the

@@ -9,6 +9,28 @@ import { join } from 'node:path';
 
 export const ChromiumPath = process.env.SUMINOSUKE_CHROMIUM || '/usr/bin/chromium';
 
+// How long Chromium may take to answer its first command: it answers within
+// a second where it runs at all.
+const LaunchSeconds = 30;
+
+// Children that must not outlive this process, however it ends: a server or
+// a browser left behind keeps the test's output open, and CTest waits on it.
+const children = new Set();
+function track(child) {
+  children.add(child);
+  child.on('exit', () => children.delete(child));
+  return child;
+}
+process.on('exit', () => {
+  for (const child of children) child.kill('SIGKILL');
+});
+for (const signal of ['SIGINT', 'SIGTERM', 'SIGHUP']) {
+  process.on(signal, () => {
+    for (const child of children) child.kill('SIGKILL');
+    process.exit(128 + ({ SIGHUP: 1, SIGINT: 2, SIGTERM: 15 })[signal]);
+  });
+}
+
 export class Browser {
   static async launch({ width = 1024, height = 768, extraArguments = [] } = {}) {
     const profile = mkdtempSync(join(tmpdir(), 'suminosuke-chromium-'));
@@ -20,12 +42,18 @@ export class Browser {
     ];
     if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
     args.push('about:blank');
-    const child = spawn(ChromiumPath, args, { stdio: ['ignore', 'ignore', 'pipe', 'pipe', 'pipe'] });
-    child.stderr.on('data', () => {});
+    const child = track(spawn(ChromiumPath, args, { stdio: ['ignore', 'ignore', 'pipe', 'pipe', 'pipe'] }));
     const browser = new Browser(child, profile);
-    await browser.attachToPage();
-    // The viewport exactly as asked, whatever the headless window's frame takes.
-    await browser.send('Emulation.setDeviceMetricsOverride', { width, height, deviceScaleFactor: 1, mobile: false });
+    try {
+      await browser.withinLaunchTime(browser.attachToPage());
+      // The viewport exactly as asked, whatever the headless window's frame takes.
+      await browser.send('Emulation.setDeviceMetricsOverride', { width, height, deviceScaleFactor: 1, mobile: false });
+    } catch (error) {
+      child.kill('SIGKILL');
+      await browser.exited;
+      rmSync(profile, { recursive: true, force: true });
+      throw error;
+    }
     return browser;
   }
 
@@ -36,12 +64,45 @@ export class Browser {
     this.pending = new Map();
     this.listeners = [];
     this.buffer = '';
-    this.exited = new Promise((resolve) => child.on('exit', resolve));
-    child.stdio[4].on('data', (chunk) => this.receive(chunk));
-    child.on('exit', () => {
-      for (const { reject } of this.pending.values()) reject(new Error('Chromium ended'));
+    // What Chromium says on stderr, kept for the message when it ends; only
+    // the end of it, it may say much while it runs.
+    this.said = '';
+    child.stderr.on('data', (chunk) => { this.said = (this.said + chunk).slice(-4000); });
+    const stderrEnded = new Promise((resolve) => child.stderr.on('close', resolve));
+    this.exited = new Promise((resolve) => {
+      // Its last words may still be on their way when it has exited; a helper
+      // process that keeps the pipe open must not hold the message up.
+      child.on('exit', (code, signal) => Promise.race([stderrEnded, new Promise((r) => setTimeout(r, 500))])
+        .then(() => resolve({ code, signal })));
+      // It could not be started at all (no such file).
+      child.on('error', (error) => { this.failure = error; resolve({ code: null, signal: null }); });
+    });
+    this.exited.then(({ code, signal }) => {
+      const error = this.endedError(code, signal);
+      for (const { reject } of this.pending.values()) reject(error);
       this.pending.clear();
     });
+    child.stdio[4].on('data', (chunk) => this.receive(chunk));
+    // A pipe that breaks because Chromium ended is told by its exit.
+    child.stdio[3].on('error', () => {});
+    child.stdio[4].on('error', () => {});
+  }
+
+  endedError(code, signal) {
+    if (this.failure) return new Error(`Chromium (${ChromiumPath}) could not be started: ${this.failure.message}`);
+    const how = signal ? `by ${signal}` : `with status ${code}`;
+    const said = this.said.trim() ? `; it said:\n${this.said.trim()}` : ', saying nothing';
+    return new Error(`Chromium (${ChromiumPath}) ended ${how}${said}`);
+  }
+
+  // The promise, or an error if Chromium does not answer in time.
+  withinLaunchTime(promise) {
+    let timer;
+    const late = new Promise((_, reject) => {
+      timer = setTimeout(() => reject(new Error(`Chromium (${ChromiumPath}) did not answer within ${LaunchSeconds} s`
+        + (this.said.trim() ? `; it said:\n${this.said.trim()}` : ''))), LaunchSeconds * 1000);
+    });
+    return Promise.race([promise, late]).finally(() => clearTimeout(timer));
   }
 
   receive(chunk) {
@@ -66,8 +127,14 @@ export class Browser {
     const id = this.nextId++;
     const message = { id, method, params };
     if (session) message.sessionId = session;
-    this.child.stdio[3].write(`${JSON.stringify(message)}\0`);
-    return new Promise((resolve, reject) => this.pending.set(id, { resolve, reject }));
+    const answer = new Promise((resolve, reject) => this.pending.set(id, { resolve, reject }));
+    if (this.child.exitCode !== null || this.child.signalCode !== null || this.failure) {
+      this.pending.get(id).reject(this.endedError(this.child.exitCode, this.child.signalCode));
+      this.pending.delete(id);
+    } else {
+      this.child.stdio[3].write(`${JSON.stringify(message)}\0`);
+    }
+    return answer;
   }
 
   waitForEvent(method, predicate = () => true) {
@@ -186,7 +253,8 @@ export class Browser {
 // The site's server (web/tools/serve) on a free port of 127.0.0.1, or on
 // `port`; `options` are the server's (--prefix, --answer...).
 export async function serve(serveTool, siteDir, options = [], port = 0) {
-  const child = spawn(serveTool, [...options, siteDir, String(port)], { stdio: ['ignore', 'pipe', 'inherit'] });
+  const child = track(spawn(serveTool, [...options, siteDir, String(port)], { stdio: ['ignore', 'pipe', 'inherit'] }));
+  const exited = new Promise((resolve) => { child.on('exit', resolve); child.on('error', resolve); });
   const address = await new Promise((resolve, reject) => {
     let text = '';
     child.stdout.on('data', (chunk) => {
@@ -195,7 +263,13 @@ export async function serve(serveTool, siteDir, options = [], port = 0) {
       if (text.includes('\n')) resolve(line.trim());
     });
     child.on('exit', () => reject(new Error('the server did not start')));
+    child.on('error', (error) => reject(new Error(`the server did not start: ${error.message}`)));
   });
-  const exited = new Promise((resolve) => child.on('exit', resolve));
-  return { address, stop: async () => { child.kill(); await exited; } };
+  return {
+    address,
+    stop: async () => {
+      if (child.exitCode === null && child.signalCode === null) child.kill();
+      await exited;
+    },
+  };
 }
