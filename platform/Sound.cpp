@@ -4,6 +4,7 @@
 #include "FileError.h"
 #include "FileReading.h"
 #include "ProgramName.h"
+#include "SoundFile.h"
 #include "SoundPlayer.h"
 
 #include <QCoreApplication>
@@ -36,46 +37,21 @@ namespace {
 // A voice is a few seconds; anything far larger is no sound of the program's.
 constexpr std::size_t MaxSoundFileBytes = 64 * 1024 * 1024;
 
-std::uint32_t LittleEndian(std::string_view bytes, std::size_t at, int size)
-{
-    std::uint32_t value = 0;
-    for (int i = size - 1; i >= 0; --i)
-        value = (value << 8) | static_cast<unsigned char>(bytes[at + i]);
-    return value;
-}
-
 // The samples of a WAV file of integer or float PCM, or nothing when the
 // bytes are not one. (Qt Multimedia would wait for ever on a file too short
 // to hold a header.)
-std::optional<SoundSamples> ParseWave(std::string_view bytes)
+std::optional<SoundSamples> WaveSamples(std::string_view bytes)
 {
-    if (bytes.size() < 12 || bytes.substr(0, 4) != "RIFF" || bytes.substr(8, 4) != "WAVE")
+    const std::optional<WaveLayout> layout = ParseWave(bytes);
+    if (!layout)
         return std::nullopt;
     SoundSamples samples;
-    bool haveFormat = false;
-    for (std::size_t at = 12; at + 8 <= bytes.size();) {
-        const std::string_view id = bytes.substr(at, 4);
-        const std::size_t size = LittleEndian(bytes, at + 4, 4);
-        const std::size_t body = at + 8;
-        const std::size_t available = std::min(size, bytes.size() - body);
-        if (id == "fmt " && available >= 16) {
-            const std::uint32_t tag = LittleEndian(bytes, body, 2);
-            const int bits = int(LittleEndian(bytes, body + 14, 2));
-            samples.channels = int(LittleEndian(bytes, body + 2, 2));
-            samples.sampleRate = int(LittleEndian(bytes, body + 4, 4));
-            samples.bytesPerSample = bits / 8;
-            samples.isFloat = tag == 3;
-            haveFormat = (tag == 1 || tag == 3 || tag == 0xFFFE) && bits % 8 == 0 && samples.channels > 0 &&
-                         samples.sampleRate > 0;
-        } else if (id == "data" && haveFormat) {
-            const std::size_t frame = std::size_t(samples.channels) * std::size_t(samples.bytesPerSample);
-            const std::size_t whole = frame > 0 ? available - available % frame : 0;
-            samples.bytes = QByteArray(bytes.data() + body, qsizetype(whole));
-            return samples;
-        }
-        at = body + size + (size & 1);
-    }
-    return std::nullopt;
+    samples.bytes = QByteArray(layout->samples.data(), qsizetype(layout->samples.size()));
+    samples.sampleRate = layout->sampleRate;
+    samples.channels = layout->channels;
+    samples.bytesPerSample = layout->bytesPerSample;
+    samples.isFloat = layout->isFloat;
+    return samples;
 }
 
 // Watches the application for its first paint and then, once the whole
@@ -152,7 +128,7 @@ void QtSound::Parts::play(const QString& fileName)
     bool exists = true;
     try {
         const std::string bytes = ReadRegularFile(name.toStdString(), MaxSoundFileBytes);
-        samples = ParseWave(bytes);
+        samples = WaveSamples(bytes);
     } catch (const FileError&) {
         struct stat status {};
         exists = ::stat(name.constData(), &status) == 0;
