@@ -24,6 +24,7 @@
 #include <string_view>
 #include <utility>
 
+#include <malloc.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -36,6 +37,9 @@ namespace {
 
 // A voice is a few seconds; anything far larger is no sound of the program's.
 constexpr std::size_t MaxSoundFileBytes = 64 * 1024 * 1024;
+
+// Blocks larger than this are mapped on their own (see Parts).
+constexpr std::size_t LargestHeapBlock = 64 * 1024;
 
 // The samples of a WAV file of integer or float PCM, or nothing when the
 // bytes are not one. (Qt Multimedia would wait for ever on a file too short
@@ -83,6 +87,13 @@ class QtSound::Parts {
 public:
     explicit Parts(QString modulePath) : modulePath_(std::move(modulePath))
     {
+        // A voice's samples are copied a few times on their way to the
+        // audio server, in blocks of some hundred KiB that differ from voice
+        // to voice. The allocator would otherwise take such blocks from its
+        // heap once the first has been freed and keep the heap as large as
+        // the worst mix of them; mapped on their own, they go back to the
+        // system when freed.
+        ::mallopt(M_MMAP_THRESHOLD, int(LargestHeapBlock));
         firstPaint_ = std::make_unique<FirstPaint>([this] { start(); });
         // On the close path, while the application and its windows are all
         // still there.
