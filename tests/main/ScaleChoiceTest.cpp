@@ -70,6 +70,11 @@ TEST(ScaleChoice, OptionWinsOverTheVariableAndBadValuesLeaveItAutomatic)
         {{"--scale"}, nullptr, {}, {"--scale", "「」"}},
         {{}, "0.5", {}, {"SUMINOSUKE_SCALE", "「0.5」", "1 から 8", "of SUMINOSUKE_SCALE"}},
         {{"-platform", "xcb", "--other"}, nullptr, {}, {}},
+        // Shown as the windows show a file's text: what would colour the
+        // terminal or turn the line round as "?", a long value cut.
+        {{"--scale=\x1B[31m"}, nullptr, {}, {"「?[31m」", "\"?[31m\""}},
+        {{"--scale=2\xE2\x80\xAE" "1"}, nullptr, {}, {"「2?1」"}},
+        {{"--scale=" + std::string(100000, '7')}, nullptr, {}, {"「" + std::string(40, '7') + "…」"}},
     };
     for (const Case& c : cases) {
         const std::string label = (c.args.empty() ? std::string("(none)") : c.args.front()) + " / " +
@@ -81,6 +86,9 @@ TEST(ScaleChoice, OptionWinsOverTheVariableAndBadValuesLeaveItAutomatic)
         for (const std::string& part : c.named) {
             EXPECT_NE(line.complaints[0].find(part), std::string::npos) << label << ": " << line.complaints[0];
             EXPECT_EQ(line.complaints[0].find('\n'), std::string::npos);
+        }
+        if (!line.complaints.empty()) {
+            EXPECT_LT(line.complaints[0].size(), 400u) << label;
         }
     }
 }
@@ -107,6 +115,8 @@ TEST(ScaleChoice, ArgumentsThatAreNotTheProgramsAreNamedInBothLanguages)
         {{"--bogus"}, {"--bogus"}},
         {{"--scal=2", "word"}, {"--scal=2", "word"}},
         {{"--scale=2", "-scale=2"}, {"-scale=2"}},
+        {{"-\x1B[2J\xE2\x80\xAE"}, {"-?[2J?"}},
+        {{std::string(100000, 'x')}, {std::string(40, 'x') + "…"}},
     };
     for (const Case& c : cases) {
         std::vector<std::string> args = c.args;
@@ -121,6 +131,7 @@ TEST(ScaleChoice, ArgumentsThatAreNotTheProgramsAreNamedInBothLanguages)
                                             std::string("知らないオプション"), std::string("Unknown option")})
                 EXPECT_NE(complaints[i].find(part), std::string::npos) << complaints[i];
             EXPECT_EQ(complaints[i].find('\n'), std::string::npos);
+            EXPECT_LT(complaints[i].size(), 400u);
         }
     }
 }
