@@ -21,6 +21,7 @@
 #include <functional>
 #include <optional>
 #include <set>
+#include <string>
 #include <string_view>
 #include <utility>
 
@@ -37,6 +38,9 @@ namespace {
 
 // A voice is a few seconds; anything far larger is no sound of the program's.
 constexpr std::size_t MaxSoundFileBytes = 64 * 1024 * 1024;
+
+// A sound module is well below this.
+constexpr std::size_t MaxSoundModuleBytes = 256 * 1024 * 1024;
 
 // Blocks larger than this are mapped on their own (see Parts).
 constexpr std::size_t LargestHeapBlock = 64 * 1024;
@@ -161,8 +165,44 @@ void QtSound::Parts::play(const QString& fileName)
         player_->play(*samples, fileName);
 }
 
+namespace {
+
+// The interface version written in a sound module's file, read without
+// loading it; none where the file says none or cannot be read.
+std::optional<std::string> WrittenInterface(const QString& modulePath)
+{
+    std::string bytes;
+    try {
+        bytes = ReadRegularFile(QFile::encodeName(modulePath).toStdString(), MaxSoundModuleBytes);
+    } catch (const FileError&) {
+        return std::nullopt;
+    }
+    constexpr std::string_view Mark = SUMINOSUKE_SOUND_INTERFACE_MARK;
+    const std::size_t at = bytes.find(Mark);
+    if (at == std::string::npos)
+        return std::nullopt;
+    const std::size_t start = at + Mark.size();
+    const std::size_t end = bytes.find('\0', start);
+    if (end == std::string::npos || end - start > 200)
+        return std::nullopt;
+    return bytes.substr(start, end - start);
+}
+
+} // namespace
+
 QtSound::Parts::CreatePlayer QtSound::Parts::factory()
 {
+    // A module of another build is refused before it is loaded: loading
+    // runs its start-up code, and one built with the sanitizers ends the
+    // program there.
+    if (QFile::exists(modulePath_)) {
+        const std::optional<std::string> written = WrittenInterface(modulePath_);
+        if (written != std::string(SUMINOSUKE_SOUND_INTERFACE)) {
+            std::fprintf(stderr, "%s音声モジュール %s はこのプログラムのものではありません。音なしで続けます。 (the sound module is of another build: %s, not %s; going on without sound)\n", StderrPrefix,
+                         qPrintable(modulePath_), written ? Quoted(*written).c_str() : "no version", SUMINOSUKE_SOUND_INTERFACE);
+            return nullptr;
+        }
+    }
     module_.setFileName(modulePath_);
     if (!module_.load()) {
         std::fprintf(stderr, "%s音声モジュールを読み込めません。音なしで続けます。 (cannot load the sound module; going on without sound): %s\n", StderrPrefix,

@@ -161,6 +161,10 @@ private:
 
 } // namespace suminosuke
 
+// The version as the program reads it from the file (SoundPlayer.h).
+extern "C" Q_DECL_EXPORT __attribute__((used)) const char suminosuke_sound_interface_mark[] =
+    SUMINOSUKE_SOUND_INTERFACE_MARK SUMINOSUKE_SOUND_INTERFACE;
+
 extern "C" Q_DECL_EXPORT const char* suminosuke_sound_interface() { return SUMINOSUKE_SOUND_INTERFACE; }
 
 extern "C" Q_DECL_EXPORT suminosuke::SoundPlayer* suminosuke_create_sound_player(suminosuke::SoundFailure onFailure)
