@@ -1,7 +1,11 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <QSize>
+#include <QString>
+
 #include <optional>
+#include <string_view>
 
 namespace suminosuke {
 
@@ -14,5 +18,11 @@ namespace suminosuke {
 // long TEXT is cut (ShownLauncherText) so that the window fits. Returns
 // the exit status in that mode, nothing otherwise.
 std::optional<int> RunLauncherMessage(int argc, char* argv[]);
+
+// The launcher's text as its window shows it on a screen whose available
+// area is `room` (in the application's pixels): cut as ShownLauncherText
+// cuts it, and on a screen too small for that window, in shorter and fewer
+// lines until the window with its frame and its OK fits.
+QString FittingLauncherText(std::string_view text, QSize room);
 
 } // namespace suminosuke

@@ -18,6 +18,7 @@
 #include <QTranslator>
 #include <QMenuBar>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace suminosuke {
@@ -91,12 +92,12 @@ constexpr double TypicalMenuBarHeight = 20;
 constexpr char ScaleProperty[] = "suminosukeScale";
 
 // The factor Qt applies to every screen before the program's own: the one
-// of QT_SCALE_FACTOR, read as Qt reads it.
+// of QT_SCALE_FACTOR, read as Qt reads it, "inf" and the like bounded.
 double PlatformGlobalFactor()
 {
     bool ok = false;
     const qreal factor = qEnvironmentVariable("QT_SCALE_FACTOR").toDouble(&ok);
-    return ok && factor > 0 ? factor : 1;
+    return ok && factor > 0 ? std::min(double(factor), LargestDesktopFactor) : 1;
 }
 
 } // namespace
@@ -145,17 +146,17 @@ Extent DesignSizeOf(const WindowDesign& design)
     return size;
 }
 
-double SettledScale(std::optional<double> requested, Extent designSize, double current)
+ScaleDecision SettledScale(std::optional<double> requested, Extent designSize, double current)
 {
     const QScreen* screen = QGuiApplication::primaryScreen();
     if (!screen)
-        return requested.value_or(MinScale);
-    // The available area at factor 1, in the platform's logical pixels.
+        return {requested.value_or(MinScale), false, false};
+    // The available area in device pixels, and the desktop's own factor,
+    // whatever it comes from: all that Qt multiplies besides the program's.
+    const double pixelRatio = screen->devicePixelRatio();
     const QRect area = screen->availableGeometry();
-    const Extent available{area.width() * current, area.height() * current};
-    const Extent frame = FrameAllowance().extent();
-    return requested ? FittingScale(*requested, designSize, frame, available)
-                     : AutomaticScale(designSize, frame, available);
+    const Extent available{area.width() * pixelRatio, area.height() * pixelRatio};
+    return DecideScale(requested, designSize, FrameAllowance().extent(), available, pixelRatio / current);
 }
 
 ScaledApplication::ScaledApplication(int argc, char* argv[], std::optional<double> requested,
@@ -164,26 +165,37 @@ ScaledApplication::ScaledApplication(int argc, char* argv[], std::optional<doubl
 {
     double guess = requested.value_or(MinScale);
     std::optional<ScreenProbe> probe;
-    if (!requested) {
-        probe.emplace();
-        if (const auto available = probe->availableArea()) {
-            const Extent window{design.clientArea.width,
-                                design.clientArea.height + (design.menuTitles.isEmpty() ? 0 : TypicalMenuBarHeight)};
-            guess = AutomaticScale(window, FrameAllowance().extent(),
-                                   {available->width / platformFactor_, available->height / platformFactor_});
-        }
+    probe.emplace();
+    if (const auto available = probe->availableArea()) {
+        const Extent window{design.clientArea.width,
+                            design.clientArea.height + (design.menuTitles.isEmpty() ? 0 : TypicalMenuBarHeight)};
+        const double desktop = probe->desktopFactor();
+        guess = DecideScale(requested, window, FrameAllowance().extent(),
+                            {available->width * desktop, available->height * desktop}, platformFactor_ * desktop)
+                    .program;
     }
     make(guess);
-    const double settled = SettledScale(requested, DesignSizeOf(design), guess);
-    if (settled != guess) {
+    const ScaleDecision settled = SettledScale(requested, DesignSizeOf(design), guess);
+    if (settled.program != guess) {
         // Connected while the first application goes, so that an X server
         // with no other client does not reset itself under the second.
-        if (!probe)
-            probe.emplace();
         app_.reset();
-        make(settled);
+        make(settled.program);
     }
-    if (requested && factor_ < *requested)
+    // All that Qt multiplies besides the program's factor.
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const double desktop = screen ? screen->devicePixelRatio() / factor_ : platformFactor_;
+    if (settled.tooSmall)
+        std::fprintf(stderr,
+                     "%s画面が小さすぎて、窓がもとの大きさでも収まりません。もとの大きさで表示します。 / "
+                     "The screen is too small for the window even at its design size; showing it at that size.\n",
+                     StderrPrefix);
+    else if (settled.desktopLowered)
+        std::fprintf(stderr,
+                     "%sデスクトップの倍率 %g では窓が画面に収まらないので、全体で %g 倍にします。 / "
+                     "The window does not fit the screen at the desktop's factor %g; using %g in all.\n",
+                     StderrPrefix, desktop, desktop * factor_, desktop, desktop * factor_);
+    else if (requested && factor_ < *requested)
         std::fprintf(stderr,
                      "%s倍率 %g では窓が画面に収まらないので、%g にします。 / "
                      "The window does not fit the screen at factor %g; using %g.\n",

@@ -35,7 +35,9 @@ Extent DesignSizeOf(const WindowDesign& design);
 // running application whose factor is `current`: `requested` where the
 // window of `designSize` with its frame fits the screen's available area at
 // it, lowered to fit where not; without a request, the automatic factor.
-double SettledScale(std::optional<double> requested, Extent designSize, double current);
+// Where the desktop's own factor, whatever sets it, leaves no room for that,
+// the program's factor brings both down together (DecideScale).
+ScaleDecision SettledScale(std::optional<double> requested, Extent designSize, double current);
 
 // The program's own factor, on top of the desktop's: what ScaledApplication
 // settled on (1 in an application it did not make).

@@ -37,16 +37,19 @@ void FixedWindow::placeOnScreen()
     // Qt multiplies the design place by the scale factor; where that puts the
     // window, frame and all, partly off the screen, it moves onto it.
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        // The frame does not grow with the program's factor: in the window's
-        // pixels it is that much smaller.
+        // The frame does not grow with the program's factor nor with the
+        // desktop's: in the window's pixels it is that much smaller.
         const FrameAllowance frame;
-        const double scale = ProgramScale();
+        const double scale = screen->devicePixelRatio();
         const auto shrunk = [scale](int pixels) { return int(std::ceil(pixels / scale)); };
         const QRect framed =
             area.adjusted(-shrunk(frame.left), -shrunk(frame.top), shrunk(frame.right), shrunk(frame.bottom));
         const QRect available = screen->availableGeometry();
-        area.translate(ShiftInto(framed.left(), framed.width(), available.left(), available.width()),
-                       ShiftInto(framed.top(), framed.height(), available.top(), available.height()));
+        const QRect whole = screen->geometry();
+        area.translate(ShiftOntoScreen(framed.left(), framed.width(), available.left(), available.width(),
+                                       whole.left(), whole.width()),
+                       ShiftOntoScreen(framed.top(), framed.height(), available.top(), available.height(),
+                                       whole.top(), whole.height()));
     }
     // For a top-level window, setGeometry() places the area inside the frame.
     setGeometry(area);

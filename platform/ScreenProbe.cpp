@@ -5,6 +5,7 @@
 #include <xcb/xcb.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -16,11 +17,13 @@ namespace suminosuke {
 
 namespace {
 
+// Wide enough for a window manager's work area of four 32-bit cardinals,
+// whose sums would overflow an int.
 struct Rect {
-    int x = 0;
-    int y = 0;
-    int width = 0;
-    int height = 0;
+    std::int64_t x = 0;
+    std::int64_t y = 0;
+    std::int64_t width = 0;
+    std::int64_t height = 0;
 };
 
 template <typename Reply>
@@ -70,16 +73,16 @@ std::optional<Rect> WorkArea(xcb_connection_t* connection, const xcb_screen_t& s
     if (!reply || reply->format != 32 || xcb_get_property_value_length(reply.get()) < 16)
         return std::nullopt;
     const auto* values = static_cast<const std::uint32_t*>(xcb_get_property_value(reply.get()));
-    return Rect{int(values[0]), int(values[1]), int(values[2]), int(values[3])};
+    return Rect{values[0], values[1], values[2], values[3]};
 }
 
 Rect Intersected(const Rect& a, const Rect& b)
 {
-    const int left = std::max(a.x, b.x);
-    const int top = std::max(a.y, b.y);
-    const int right = std::min(a.x + a.width, b.x + b.width);
-    const int bottom = std::min(a.y + a.height, b.y + b.height);
-    return {left, top, std::max(0, right - left), std::max(0, bottom - top)};
+    const std::int64_t left = std::max(a.x, b.x);
+    const std::int64_t top = std::max(a.y, b.y);
+    const std::int64_t right = std::min(a.x + a.width, b.x + b.width);
+    const std::int64_t bottom = std::min(a.y + a.height, b.y + b.height);
+    return {left, top, std::max<std::int64_t>(0, right - left), std::max<std::int64_t>(0, bottom - top)};
 }
 
 // The desktop's own factor: Xft.dpi in the root window's resources over 96.
@@ -150,8 +153,21 @@ std::optional<Extent> ScreenProbe::availableArea() const
         if (inside.width > 0 && inside.height > 0)
             available = inside;
     }
-    const double factor = DesktopFactor(connection_, screen);
-    return Extent{available.width / factor, available.height / factor};
+    const double factor = desktopFactor();
+    return Extent{double(available.width) / factor, double(available.height) / factor};
+}
+
+double ScreenProbe::desktopFactor() const
+{
+    if (!connection_)
+        return 1;
+    xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(connection_));
+    for (int i = 0; i < screenNumber_ && screens.rem > 0; ++i)
+        xcb_screen_next(&screens);
+    if (screens.rem == 0)
+        return 1;
+    const double factor = DesktopFactor(connection_, *screens.data);
+    return std::isfinite(factor) ? factor : LargestDesktopFactor;
 }
 
 } // namespace suminosuke

@@ -26,6 +26,8 @@ public:
     // In the logical pixels of the desktop's own factor (Xft.dpi over 96),
     // without QT_SCALE_FACTOR. None where there is no X server to ask.
     std::optional<Extent> availableArea() const;
+    // The desktop's own factor, Xft.dpi over 96; 1 where it says none.
+    double desktopFactor() const;
 
 private:
     xcb_connection_t* connection_ = nullptr;

@@ -4,6 +4,7 @@
 #include "FileError.h"
 #include "FileReading.h"
 #include "ProgramName.h"
+#include "SoundFile.h"
 #include "SoundPlayer.h"
 
 #include <QCoreApplication>
@@ -20,9 +21,11 @@
 #include <functional>
 #include <optional>
 #include <set>
+#include <string>
 #include <string_view>
 #include <utility>
 
+#include <malloc.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -36,46 +39,27 @@ namespace {
 // A voice is a few seconds; anything far larger is no sound of the program's.
 constexpr std::size_t MaxSoundFileBytes = 64 * 1024 * 1024;
 
-std::uint32_t LittleEndian(std::string_view bytes, std::size_t at, int size)
-{
-    std::uint32_t value = 0;
-    for (int i = size - 1; i >= 0; --i)
-        value = (value << 8) | static_cast<unsigned char>(bytes[at + i]);
-    return value;
-}
+// A sound module is well below this.
+constexpr std::size_t MaxSoundModuleBytes = 256 * 1024 * 1024;
+
+// Blocks larger than this are mapped on their own (see Parts).
+constexpr std::size_t LargestHeapBlock = 64 * 1024;
 
 // The samples of a WAV file of integer or float PCM, or nothing when the
 // bytes are not one. (Qt Multimedia would wait for ever on a file too short
 // to hold a header.)
-std::optional<SoundSamples> ParseWave(std::string_view bytes)
+std::optional<SoundSamples> WaveSamples(std::string_view bytes)
 {
-    if (bytes.size() < 12 || bytes.substr(0, 4) != "RIFF" || bytes.substr(8, 4) != "WAVE")
+    const std::optional<WaveLayout> layout = ParseWave(bytes);
+    if (!layout)
         return std::nullopt;
     SoundSamples samples;
-    bool haveFormat = false;
-    for (std::size_t at = 12; at + 8 <= bytes.size();) {
-        const std::string_view id = bytes.substr(at, 4);
-        const std::size_t size = LittleEndian(bytes, at + 4, 4);
-        const std::size_t body = at + 8;
-        const std::size_t available = std::min(size, bytes.size() - body);
-        if (id == "fmt " && available >= 16) {
-            const std::uint32_t tag = LittleEndian(bytes, body, 2);
-            const int bits = int(LittleEndian(bytes, body + 14, 2));
-            samples.channels = int(LittleEndian(bytes, body + 2, 2));
-            samples.sampleRate = int(LittleEndian(bytes, body + 4, 4));
-            samples.bytesPerSample = bits / 8;
-            samples.isFloat = tag == 3;
-            haveFormat = (tag == 1 || tag == 3 || tag == 0xFFFE) && bits % 8 == 0 && samples.channels > 0 &&
-                         samples.sampleRate > 0;
-        } else if (id == "data" && haveFormat) {
-            const std::size_t frame = std::size_t(samples.channels) * std::size_t(samples.bytesPerSample);
-            const std::size_t whole = frame > 0 ? available - available % frame : 0;
-            samples.bytes = QByteArray(bytes.data() + body, qsizetype(whole));
-            return samples;
-        }
-        at = body + size + (size & 1);
-    }
-    return std::nullopt;
+    samples.bytes = QByteArray(layout->samples.data(), qsizetype(layout->samples.size()));
+    samples.sampleRate = layout->sampleRate;
+    samples.channels = layout->channels;
+    samples.bytesPerSample = layout->bytesPerSample;
+    samples.isFloat = layout->isFloat;
+    return samples;
 }
 
 // Watches the application for its first paint and then, once the whole
@@ -107,6 +91,13 @@ class QtSound::Parts {
 public:
     explicit Parts(QString modulePath) : modulePath_(std::move(modulePath))
     {
+        // A voice's samples are copied a few times on their way to the
+        // audio server, in blocks of some hundred KiB that differ from voice
+        // to voice. The allocator would otherwise take such blocks from its
+        // heap once the first has been freed and keep the heap as large as
+        // the worst mix of them; mapped on their own, they go back to the
+        // system when freed.
+        ::mallopt(M_MMAP_THRESHOLD, int(LargestHeapBlock));
         firstPaint_ = std::make_unique<FirstPaint>([this] { start(); });
         // On the close path, while the application and its windows are all
         // still there.
@@ -152,7 +143,7 @@ void QtSound::Parts::play(const QString& fileName)
     bool exists = true;
     try {
         const std::string bytes = ReadRegularFile(name.toStdString(), MaxSoundFileBytes);
-        samples = ParseWave(bytes);
+        samples = WaveSamples(bytes);
     } catch (const FileError&) {
         struct stat status {};
         exists = ::stat(name.constData(), &status) == 0;
@@ -174,8 +165,44 @@ void QtSound::Parts::play(const QString& fileName)
         player_->play(*samples, fileName);
 }
 
+namespace {
+
+// The interface version written in a sound module's file, read without
+// loading it; none where the file says none or cannot be read.
+std::optional<std::string> WrittenInterface(const QString& modulePath)
+{
+    std::string bytes;
+    try {
+        bytes = ReadRegularFile(QFile::encodeName(modulePath).toStdString(), MaxSoundModuleBytes);
+    } catch (const FileError&) {
+        return std::nullopt;
+    }
+    constexpr std::string_view Mark = SUMINOSUKE_SOUND_INTERFACE_MARK;
+    const std::size_t at = bytes.find(Mark);
+    if (at == std::string::npos)
+        return std::nullopt;
+    const std::size_t start = at + Mark.size();
+    const std::size_t end = bytes.find('\0', start);
+    if (end == std::string::npos || end - start > 200)
+        return std::nullopt;
+    return bytes.substr(start, end - start);
+}
+
+} // namespace
+
 QtSound::Parts::CreatePlayer QtSound::Parts::factory()
 {
+    // A module of another build is refused before it is loaded: loading
+    // runs its start-up code, and one built with the sanitizers ends the
+    // program there.
+    if (QFile::exists(modulePath_)) {
+        const std::optional<std::string> written = WrittenInterface(modulePath_);
+        if (written != std::string(SUMINOSUKE_SOUND_INTERFACE)) {
+            std::fprintf(stderr, "%s音声モジュール %s はこのプログラムのものではありません。音なしで続けます。 (the sound module is of another build: %s, not %s; going on without sound)\n", StderrPrefix,
+                         qPrintable(modulePath_), written ? Quoted(*written).c_str() : "no version", SUMINOSUKE_SOUND_INTERFACE);
+            return nullptr;
+        }
+    }
     module_.setFileName(modulePath_);
     if (!module_.load()) {
         std::fprintf(stderr, "%s音声モジュールを読み込めません。音なしで続けます。 (cannot load the sound module; going on without sound): %s\n", StderrPrefix,

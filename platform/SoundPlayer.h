@@ -44,12 +44,22 @@ using SoundFailure = std::function<void(const QString& name)>;
 
 // The module's interface: its version, which the program compares with its
 // own before it uses anything else of the module, and the factory. A module
-// built from other sources, against another Qt or by another compiler says a
-// different version and is refused.
+// built from other sources, against another Qt, by another compiler or with
+// the sanitizers (whose runtime must come first in the process and ends one
+// without it as soon as the module is loaded) says a different version and
+// is refused. The version is also written in the module's file after
+// SUMINOSUKE_SOUND_INTERFACE_MARK, where the program reads it before it
+// loads the module, so that no code of a module of another build runs.
 #define SUMINOSUKE_STRINGIFY_(x) #x
 #define SUMINOSUKE_STRINGIFY(x) SUMINOSUKE_STRINGIFY_(x)
-#define SUMINOSUKE_SOUND_INTERFACE \
-    "suminosuke-sound 2, Qt " QT_VERSION_STR ", C++ ABI " SUMINOSUKE_STRINGIFY(__GXX_ABI_VERSION)
+#if defined(__SANITIZE_ADDRESS__)
+#define SUMINOSUKE_SOUND_BUILD ", with sanitizers"
+#else
+#define SUMINOSUKE_SOUND_BUILD ""
+#endif
+#define SUMINOSUKE_SOUND_INTERFACE                                                                                  \
+    "suminosuke-sound 2, Qt " QT_VERSION_STR ", C++ ABI " SUMINOSUKE_STRINGIFY(__GXX_ABI_VERSION) SUMINOSUKE_SOUND_BUILD
+#define SUMINOSUKE_SOUND_INTERFACE_MARK "suminosuke-sound-interface="
 
 extern "C" const char* suminosuke_sound_interface();
 #define SUMINOSUKE_SOUND_INTERFACE_ENTRY "suminosuke_sound_interface"

@@ -30,6 +30,7 @@ constexpr int Rate = 24000;
 constexpr int Counted = 5;          // clicks measured, after one to warm up
 constexpr int SoundLevel = 328;     // -40 dBFS: below it is silence
 constexpr double GoalMs = 150;
+constexpr double GoalRatio = 1.2;
 
 long long NowNs()
 {
@@ -74,28 +75,24 @@ bool AudioServerThere()
     return std::system("pactl info >/dev/null 2>&1") == 0 && std::system("command -v parec >/dev/null") == 0;
 }
 
-} // namespace
+// One run of a clicking program: the time from each click after the first
+// to the start of its sound, and how many clicks brought none before the
+// next one.
+struct ClickRound {
+    std::vector<double> latencies;
+    int missed = 0;
+    bool started = false;
+};
 
-void PrintClickLatency(const fs::path& clickProgram, const fs::path& runDir)
+ClickRound MeasureClicks(const fs::path& clickProgram, const fs::path& dir)
 {
-    std::printf("\nclick on 活 to the start of its sound on the sink's monitor (median of %d)\n", Counted);
-    if (!fs::exists(runDir / "活.wav") || !AudioServerThere()) {
-        std::printf("  not measured: %s\n", fs::exists(runDir / "活.wav") ? "no audio server" : "no voices");
-        return;
-    }
-    // A run directory without the greeting, so that only 活 sounds.
-    const fs::path dir = runDir / "click";
-    fs::create_directories(dir);
-    for (const char* file : {"活.wav", "活.mem", "speed.dat"})
-        fs::copy_file(runDir / file, dir / file, fs::copy_options::overwrite_existing);
-
+    ClickRound round;
     Child recorder = spawn({"parec", "-d", "@DEFAULT_MONITOR@", "--format=s16le", "--rate=" + std::to_string(Rate),
                             "--channels=1", "--raw", "--latency-msec=5"},
                            dir);
-    if (recorder.pid < 0) {
-        std::printf("  not measured: parec did not start\n");
-        return;
-    }
+    if (recorder.pid < 0)
+        return round;
+    round.started = true;
     usleep(300'000);
     Child program = spawn({clickProgram.string(), std::to_string(Counted + 1)}, dir);
 
@@ -148,30 +145,86 @@ void PrintClickLatency(const fs::path& clickProgram, const fs::path& runDir)
             clicks.push_back((ns - start) * Rate / 1'000'000'000LL);
     clicks.push_back((long long)samples.size());
     // A sound counts for its click only when it starts before the next one.
-    std::vector<double> latencies;
-    int missed = 0;
     for (std::size_t click = 1; click + 1 < clicks.size(); ++click) {
         const long long from = std::max(0LL, clicks[click]);
         long long i = from;
         while (i < clicks[click + 1] && std::abs(int(samples[std::size_t(i)])) < SoundLevel)
             ++i;
         if (i < clicks[click + 1])
-            latencies.push_back(double(i - from) * 1000.0 / Rate);
+            round.latencies.push_back(double(i - from) * 1000.0 / Rate);
         else
-            ++missed;
+            ++round.missed;
     }
-    if (latencies.empty()) {
-        std::printf("  not measured: none of %d clicks was heard\n", Counted);
+    return round;
+}
+
+double Median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+void PrintFigures(const char* name, const std::vector<double>& values)
+{
+    std::printf("  %-30s%8.1f %8.1f %8.1f\n", name, *std::min_element(values.begin(), values.end()), Median(values),
+                *std::max_element(values.begin(), values.end()));
+}
+
+} // namespace
+
+void PrintClickLatency(const fs::path& clickProgram, const fs::path& floorProgram, const fs::path& runDir,
+                       int rounds)
+{
+    std::printf("\nclick on 活 to the start of its sound on the sink's monitor, %d clicks in each of %d rounds,\n"
+                "the program and a floor that plays the file through the same API on a click, in turn\n"
+                "%-32s     min   median      max\n",
+                Counted, rounds, "");
+    if (!fs::exists(runDir / "活.wav") || !AudioServerThere()) {
+        std::printf("  not measured: %s\n", fs::exists(runDir / "活.wav") ? "no audio server" : "no voices");
         return;
     }
-    std::string each;
-    for (const double ms : latencies)
-        each += " " + std::to_string(int(ms + 0.5));
-    std::sort(latencies.begin(), latencies.end());
-    std::printf("  click to sound             %8.1f ms   (goal at most %.0f ms; in order, ms:%s)\n",
-                latencies[latencies.size() / 2], GoalMs, each.c_str());
-    if (missed > 0)
-        std::printf("  clicks without sound       %8d      of %d\n", missed, Counted);
+    // A run directory without the greeting, so that only 活 sounds.
+    const fs::path dir = runDir / "click";
+    fs::create_directories(dir);
+    for (const char* file : {"活.wav", "活.mem", "speed.dat"})
+        fs::copy_file(runDir / file, dir / file, fs::copy_options::overwrite_existing);
+
+    std::vector<double> program, floor, ratios;
+    int programMissed = 0, floorMissed = 0;
+    for (int round = 0; round < rounds; ++round) {
+        // Which comes first changes from round to round.
+        ClickRound first = MeasureClicks(round % 2 == 0 ? clickProgram : floorProgram, dir);
+        ClickRound second = MeasureClicks(round % 2 == 0 ? floorProgram : clickProgram, dir);
+        ClickRound& ours = round % 2 == 0 ? first : second;
+        ClickRound& plain = round % 2 == 0 ? second : first;
+        if (!ours.started || !plain.started) {
+            std::printf("  not measured: parec did not start\n");
+            return;
+        }
+        program.insert(program.end(), ours.latencies.begin(), ours.latencies.end());
+        floor.insert(floor.end(), plain.latencies.begin(), plain.latencies.end());
+        programMissed += ours.missed;
+        floorMissed += plain.missed;
+        if (!ours.latencies.empty() && !plain.latencies.empty())
+            ratios.push_back(Median(ours.latencies) / Median(plain.latencies));
+    }
+    if (program.empty() || floor.empty()) {
+        std::printf("  not measured: no click was heard (%s)\n", program.empty() ? "the program" : "the floor");
+        return;
+    }
+    PrintFigures("the program (ms)", program);
+    PrintFigures("floor, same API (ms)", floor);
+    if (!ratios.empty()) {
+        std::printf("  %-30s%8.2f %8.2f %8.2f   (a round's median over the floor's; goal: median at most %.1f)%s\n",
+                    "ratio", *std::min_element(ratios.begin(), ratios.end()), Median(ratios),
+                    *std::max_element(ratios.begin(), ratios.end()), GoalRatio,
+                    Median(ratios) > GoalRatio ? "  missed" : "");
+    }
+    if (Median(program) > GoalMs)
+        std::printf("  the program's median is over %.0f ms  missed\n", GoalMs);
+    if (programMissed > 0 || floorMissed > 0)
+        std::printf("  clicks without sound        %d of the program's, %d of the floor's, of %d each\n",
+                    programMissed, floorMissed, Counted * rounds);
 }
 
 } // namespace suminosuke::bench

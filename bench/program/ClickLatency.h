@@ -6,9 +6,13 @@
 namespace suminosuke::bench {
 
 // Prints the time from a click on 活's button to the start of its sound on
-// the default sink's monitor, median of 5, and the clicks that brought no
-// sound before the next one; or why it was not measured.
-// runDir holds the stroke files, the voices and speed.dat.
-void PrintClickLatency(const std::filesystem::path& clickProgram, const std::filesystem::path& runDir);
+// the default sink's monitor, in clickProgram and in floorProgram (a plain
+// program that plays the file through the same API on a click), taken in
+// turns over `rounds` rounds: min, median and max of each, the ratio of
+// their medians round by round, and the clicks that brought no sound before
+// the next one; or why it was not measured. runDir holds the stroke files,
+// the voices and speed.dat.
+void PrintClickLatency(const std::filesystem::path& clickProgram, const std::filesystem::path& floorProgram,
+                       const std::filesystem::path& runDir, int rounds);
 
 } // namespace suminosuke::bench

@@ -39,6 +39,7 @@ namespace {
 
 constexpr int StartRounds = 22; // the first is a warm-up and not counted
 constexpr int FullRounds = 3;
+constexpr int ClickRounds = 5;
 
 long long MonotonicNs()
 {
@@ -169,8 +170,10 @@ fs::path MakeRunDir()
 
 } // namespace
 
-int main(int, char* argv[])
+int main(int argc, char* argv[])
 {
+    // "click": the click to sound alone.
+    const bool clickOnly = argc > 1 && std::string(argv[1]) == "click";
     const fs::path here = fs::canonical("/proc/self/exe").parent_path();
     const fs::path bare = here / "bench_program_bare";
     const fs::path form1 = here / "bench_program_form1";
@@ -181,6 +184,13 @@ int main(int, char* argv[])
     std::printf("%s in %s, platform %s\n", argv[0], run.c_str(),
                 platform ? platform : display ? "xcb" : "default");
     std::printf("voices: %s\n", fs::exists(run / "m1.wav") ? "present" : "absent");
+    if (clickOnly) {
+        suminosuke::bench::PrintClickLatency(here / "bench_program_click", here / "bench_program_click_floor", run,
+                                             ClickRounds);
+        fs::current_path(here);
+        fs::remove_all(run);
+        return 0;
+    }
 
     // The main window once more without "m1.wav": what the greeting's start
     // costs before the first paint.
@@ -252,7 +262,8 @@ int main(int, char* argv[])
     print("ratio", ratio, "%8.2f", {0, 1.3, false, "median at most 1.3"});
     print("main window, no m1.wav (ms)", silentMs, "%8.1f");
     print("ratio", silentRatio, "%8.2f");
-    suminosuke::bench::PrintClickLatency(here / "bench_program_click", run);
+    suminosuke::bench::PrintClickLatency(here / "bench_program_click", here / "bench_program_click_floor", run,
+                                         ClickRounds);
 
     // Drawing and memory: the main window's own measures, a few rounds.
     std::map<std::string, Figure> draws;

@@ -2,6 +2,7 @@
 #include "CommandLine.h"
 
 #include "DecimalNumber.h"
+#include "FileReading.h"
 #include "ProgramName.h"
 #include "Scale.h"
 
@@ -14,9 +15,22 @@ namespace {
 
 constexpr std::string_view ScaleOption = "--scale";
 
+// An argument is shown with at most this many bytes.
+constexpr std::size_t LongestShownArgument = 40;
+
+// An argument as a line on stderr shows it, without the 「」: what could
+// colour the terminal, hide or turn the line round as "?", and a long one
+// cut, as the windows show a file's text.
+std::string Shown(std::string_view argument)
+{
+    const std::string quoted = QuotedBytes(argument, LongestShownArgument);
+    constexpr std::size_t Bracket = std::string_view("「").size();
+    return quoted.substr(Bracket, quoted.size() - 2 * Bracket);
+}
+
 std::string ComplaintAbout(std::string_view name, std::string_view value)
 {
-    const std::string said(value);
+    const std::string said = Shown(value);
     return StderrPrefix + std::string(name) + " の値「" + said +
            "」は 1 から 8 までの数ではありません。倍率は自動で決めます。 / The value \"" + said + "\" of " +
            std::string(name) + " is not a number from 1 to 8; the factor is chosen automatically.";
@@ -71,7 +85,7 @@ std::vector<std::string> ComplaintsAboutUnknown(int argc, const char* const argv
         const std::string_view argument = argv[i];
         if (argument == "--help" || argument == "-h" || IsScaleOption(argument))
             continue;
-        const std::string said(argument);
+        const std::string said = Shown(argument);
         complaints.push_back(StderrPrefix + ("「" + said) + "」は知らないオプションなので、使わずに続けます。 / Unknown option \"" +
                              said + "\", ignored.");
     }

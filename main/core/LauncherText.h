@@ -17,5 +17,8 @@ constexpr std::size_t MostLauncherLines = 12;
 // broken after whole characters (a long path too), and a text that then
 // still has too many lines is cut and says so on a line of its own.
 std::string ShownLauncherText(std::string_view text);
+// The same with lines of at most `longestLine` characters, at most
+// `mostLines` of them, for a screen too small for the usual.
+std::string ShownLauncherText(std::string_view text, std::size_t longestLine, std::size_t mostLines);
 
 } // namespace suminosuke

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <optional>
 #include <string>
 #include <vector>
@@ -70,6 +72,11 @@ TEST(ScaleChoice, OptionWinsOverTheVariableAndBadValuesLeaveItAutomatic)
         {{"--scale"}, nullptr, {}, {"--scale", "「」"}},
         {{}, "0.5", {}, {"SUMINOSUKE_SCALE", "「0.5」", "1 から 8", "of SUMINOSUKE_SCALE"}},
         {{"-platform", "xcb", "--other"}, nullptr, {}, {}},
+        // Shown as the windows show a file's text: what would colour the
+        // terminal or turn the line round as "?", a long value cut.
+        {{"--scale=\x1B[31m"}, nullptr, {}, {"「?[31m」", "\"?[31m\""}},
+        {{"--scale=2\xE2\x80\xAE" "1"}, nullptr, {}, {"「2?1」"}},
+        {{"--scale=" + std::string(100000, '7')}, nullptr, {}, {"「" + std::string(40, '7') + "…」"}},
     };
     for (const Case& c : cases) {
         const std::string label = (c.args.empty() ? std::string("(none)") : c.args.front()) + " / " +
@@ -81,6 +88,9 @@ TEST(ScaleChoice, OptionWinsOverTheVariableAndBadValuesLeaveItAutomatic)
         for (const std::string& part : c.named) {
             EXPECT_NE(line.complaints[0].find(part), std::string::npos) << label << ": " << line.complaints[0];
             EXPECT_EQ(line.complaints[0].find('\n'), std::string::npos);
+        }
+        if (!line.complaints.empty()) {
+            EXPECT_LT(line.complaints[0].size(), 400u) << label;
         }
     }
 }
@@ -107,6 +117,8 @@ TEST(ScaleChoice, ArgumentsThatAreNotTheProgramsAreNamedInBothLanguages)
         {{"--bogus"}, {"--bogus"}},
         {{"--scal=2", "word"}, {"--scal=2", "word"}},
         {{"--scale=2", "-scale=2"}, {"-scale=2"}},
+        {{"-\x1B[2J\xE2\x80\xAE"}, {"-?[2J?"}},
+        {{std::string(100000, 'x')}, {std::string(40, 'x') + "…"}},
     };
     for (const Case& c : cases) {
         std::vector<std::string> args = c.args;
@@ -121,6 +133,7 @@ TEST(ScaleChoice, ArgumentsThatAreNotTheProgramsAreNamedInBothLanguages)
                                             std::string("知らないオプション"), std::string("Unknown option")})
                 EXPECT_NE(complaints[i].find(part), std::string::npos) << complaints[i];
             EXPECT_EQ(complaints[i].find('\n'), std::string::npos);
+            EXPECT_LT(complaints[i].size(), 400u);
         }
     }
 }
@@ -166,6 +179,7 @@ TEST(ScaleChoice, AutomaticFactorIsTheLargestQuarterThatFits)
         {{2560, 1440}, 3.25},
         {{3840, 2160}, 5.0},  // a desktop that does not scale by itself
         {{1080, 1920}, 1.5},  // portrait, by the width
+        {{8192, 8192}, 8.0},  // no more than --scale accepts
         {{0, 0}, 1.0},
     };
     for (const Case& c : cases) {
@@ -178,6 +192,48 @@ TEST(ScaleChoice, AutomaticFactorIsTheLargestQuarterThatFits)
     }
     // A window that fits exactly takes that factor.
     EXPECT_EQ(AutomaticScale({100, 100}, {0, 0}, {250, 1000}), 2.25);
+}
+
+TEST(ScaleChoice, TheDesktopsOwnFactorNeverMakesTheWindowLargerThanTheScreen)
+{
+    const double infinity = std::numeric_limits<double>::infinity();
+    struct Case {
+        std::optional<double> requested;
+        Extent screen; // available, in device pixels
+        double desktop;
+        double total; // program × desktop
+        bool desktopLowered;
+        bool tooSmall;
+    };
+    const Case cases[] = {
+        {{}, {1920, 1080}, 1, 2.5, false, false},
+        {{}, {1920, 1080}, 2, 2.0, false, false},     // 1 in the desktop's pixels
+        {3, {1920, 1080}, 2, 2.5, false, false},      // 1.25 in the desktop's pixels
+        {{}, {1024, 768}, 2, 1.5, true, false},       // 2 would be 1198 pixels wide
+        {1, {1024, 768}, 2, 1.5, true, false},
+        {{}, {1024, 768}, 100, 1.5, true, false},     // QT_SCALE_FACTOR=100, Xft.dpi: 9600
+        {{}, {1024, 768}, 1e9, 1.5, true, false},
+        {{}, {1024, 768}, infinity, 1.5, true, false},
+        {{}, {3840, 2160}, 2, 5.0, false, false},
+        {{}, {320, 240}, 1, 1.0, false, true},        // shown at its design size
+        {{}, {320, 240}, 2, 1.0, true, true},
+        {4, {640, 480}, 1, 1.0, false, false},        // lowered to 1, which fits
+        {{}, {1024, 768}, 0.5, 1.5, false, false},    // a desktop that shrinks: 3 in its pixels
+    };
+    for (const Case& c : cases) {
+        const ScaleDecision decision = DecideScale(c.requested, MainWindow, Frame, c.screen, c.desktop);
+        const std::string label = (c.requested ? std::to_string(*c.requested) : std::string("auto")) + " on " +
+                                  std::to_string(c.screen.width) + " x " + std::to_string(c.screen.height) +
+                                  " at desktop " + std::to_string(c.desktop);
+        EXPECT_TRUE(std::isfinite(decision.program)) << label;
+        EXPECT_DOUBLE_EQ(decision.program * std::min(c.desktop, LargestDesktopFactor), c.total) << label;
+        EXPECT_EQ(decision.desktopLowered, c.desktopLowered) << label;
+        EXPECT_EQ(decision.tooSmall, c.tooSmall) << label;
+        if (!c.tooSmall) {
+            EXPECT_LE(MainWindow.width * c.total + Frame.width, c.screen.width) << label;
+            EXPECT_LE(MainWindow.height * c.total + Frame.height, c.screen.height) << label;
+        }
+    }
 }
 
 TEST(ScaleChoice, WindowsMoveOntoTheScreenOnlyAsFarAsNeeded)
@@ -194,4 +250,10 @@ TEST(ScaleChoice, WindowsMoveOntoTheScreenOnlyAsFarAsNeeded)
     };
     for (const Case& c : cases)
         EXPECT_EQ(ShiftInto(c.start, c.length, c.areaStart, c.areaLength), c.shift) << c.start << '+' << c.length;
+
+    // A work area smaller than the window: onto the screen, 0 to 1280.
+    EXPECT_EQ(ShiftOntoScreen(900, 609, 900, 380, 0, 1280), -229);
+    EXPECT_EQ(ShiftOntoScreen(700, 408, 700, 324, 0, 1024), -84);
+    EXPECT_EQ(ShiftOntoScreen(10, 100, 40, 1000, 0, 1080), 30); // it fits the area: into the area
+    EXPECT_EQ(ShiftOntoScreen(50, 1400, 0, 900, 0, 1080), -50); // larger than the screen too: its start
 }

@@ -154,11 +154,11 @@ void ScaledWindowsTest::automaticFactorFitsTheScreen()
         Form1 form(*services_);
         QCOMPARE(QSizeF(design.width, design.height), QSizeF(form.size()));
     }
-    QCOMPARE(SettledScale(std::nullopt, design, 1), 2.5);
+    QCOMPARE(SettledScale(std::nullopt, design, 1).program, 2.5);
     // Judged from an application that runs at another factor already, the same.
     for (const double current : {2.0, 2.5, 3.0}) {
         SetScaleForTests(current);
-        QCOMPARE(SettledScale(std::nullopt, DesignSizeOf(MainWindowDesign()), current), 2.5);
+        QCOMPARE(SettledScale(std::nullopt, DesignSizeOf(MainWindowDesign()), current).program, 2.5);
     }
 
     SetScaleForTests(2.5);
@@ -186,11 +186,13 @@ void ScaledWindowsTest::askedForFactorIsLoweredToFitTheScreen()
         SetScaleForTests(current);
         const Extent design = DesignSizeOf(MainWindowDesign());
         for (const Case& c : cases)
-            QVERIFY2(SettledScale(c.requested, design, current) == c.used,
+            QVERIFY2(SettledScale(c.requested, design, current).program == c.used,
                      qPrintable(QStringLiteral("%1 at %2").arg(c.requested).arg(current)));
     }
     // A window that does not fit even at 1 stays at 1.
-    QCOMPARE(SettledScale(3, {4000, 3000}, 1), 1.0);
+    SetScaleForTests(1);
+    QCOMPARE(SettledScale(3, {4000, 3000}, 1).program, 1.0);
+    QVERIFY(SettledScale(3, {4000, 3000}, 1).tooSmall);
 
     // At the lowered factor the main window with its frame lies on the screen.
     SetScaleForTests(2.75);

@@ -234,6 +234,10 @@ void SoundTest::modulesOfAnotherBuildOrWithoutAPlayerAreRefused()
         {SUMINOSUKE_FAKE_SOUND_MODULE_1, "音声モジュールが再生の用意をできません"},
         {SUMINOSUKE_FAKE_SOUND_MODULE_2, "このプログラムのものではありません"},
         {SUMINOSUKE_FAKE_SOUND_MODULE_3, "このプログラムのものではありません"},
+#ifdef SUMINOSUKE_FAKE_SOUND_MODULE_4
+        // Refused before it is loaded, which would end this process.
+        {SUMINOSUKE_FAKE_SOUND_MODULE_4, "with sanitizers"},
+#endif
     };
     PaintedWindow window;
     QVERIFY(window.exposed);

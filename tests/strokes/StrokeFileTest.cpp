@@ -432,6 +432,11 @@ TEST(StrokeFileErrors, FileBytesAreQuotedVisiblyAndTheMessageStaysWhole)
          "「活.mem」の2行目が正しくありません：数のはずのところに「漢?字??」があります" + x1},
         {"1\n1,\xC2\x85\xC2\x9B\xE2\x80\x8B\xEF\xBB\xBF\xF3\xA0\x81\x81,3",
          "「活.mem」の2行目が正しくありません：数のはずのところに「?????」があります" + x1},
+        // Invisible ones: fillers (U+3164, U+115F), joiners and variation
+        // selectors (U+034F, U+FE0F, U+E0100, U+180B), an inherent vowel
+        // (U+17B4) and the blank braille pattern (U+2800).
+        {"1\n1,\xE3\x85\xA4\xE1\x85\x9F\xCD\x8F\xEF\xB8\x8F\xF3\xA0\x84\x80\xE2\xA0\x80\xE1\xA0\x8B\xE1\x9E\xB4,3",
+         "「活.mem」の2行目が正しくありません：数のはずのところに「????????」があります" + x1},
         {"1\n1,\xCD\xB8\xF4\x8F\xBF\xBF\xF0\xAF\xA8\xA0,3",
          "「活.mem」の2行目が正しくありません：数のはずのところに「???」があります" + x1},
         {"1\n1,ア\xF0\x9F\x98\x80\xF0\xA0\x80\x80\xC2\xA0,3",
