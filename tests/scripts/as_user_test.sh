@@ -3,8 +3,8 @@
 # The script tests once more as an ordinary user, when the tests run as root
 # (as in CI): what goes through sudo, and the servers and folders of someone
 # who may not write everywhere, are only met so. They run as nobody, on a
-# copy of scripts/ and tests/scripts/ that nobody can read wherever the
-# clone lies.
+# copy of scripts/, tests/scripts/ and the default speed.dat that nobody can
+# read wherever the clone lies.
 #   as_user_test.sh SOURCE_DIR TEST...
 set -euo pipefail
 
@@ -18,8 +18,9 @@ command -v setpriv >/dev/null || { echo "SKIPPED: setpriv is not installed"; exi
 
 scratch=$(mktemp -d)
 trap 'rm -rf -- "$scratch"' EXIT
-mkdir -p "$scratch/source/tests" "$scratch/home"
+mkdir -p "$scratch/source/tests" "$scratch/source/data" "$scratch/home"
 cp -a "$source_dir/scripts" "$scratch/source/"
+cp -a "$source_dir/data/speed.dat" "$scratch/source/data/"
 cp -a "$source_dir/tests/scripts" "$scratch/source/tests/"
 chmod -R a+rX "$scratch"
 chown 65534:65534 "$scratch/home"
