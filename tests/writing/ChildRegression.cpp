@@ -58,16 +58,26 @@ RegressionResult RunSyntheticChildren(const std::vector<KanjiModel>& kanji, Writ
                                       std::uint64_t seed)
 {
     RegressionResult result;
-    ChildRandom random(seed);
+    // Every child, kanji, stroke and attempt draws from a stream of its own:
+    // where the native and the WebAssembly libm differ in a last bit and a
+    // trace gets one sample more, only that trace changes, not all after it.
+    const auto stream = [seed](std::uint64_t a, std::uint64_t b, std::uint64_t c, std::uint64_t d) {
+        ChildRandom mix(seed ^ (a << 48) ^ (b << 32) ^ (c << 16) ^ d);
+        return ChildRandom(mix.next());
+    };
     for (int c = 0; c < children; ++c) {
-        for (const KanjiModel& entry : kanji) {
-            SyntheticChild child(entry.model, DrawStyle(random, mode), random);
+        for (std::size_t index = 0; index < kanji.size(); ++index) {
+            const KanjiModel& entry = kanji[index];
+            ChildRandom styleRandom = stream(std::uint64_t(c), index, 0, 0);
+            const ChildStyle style = DrawStyle(styleRandom, mode);
             StrokeChecker checker(entry.model, mode);
             const int count = checker.strokeCount();
             for (int k = 1; k <= count; ++k) {
                 const StrokeGroup group = k <= 2 ? StrokeGroup::FirstTwo : StrokeGroup::Later;
                 StrokeTrace right;
                 for (Attempt attempt : AllAttempts) {
+                    ChildRandom random = stream(std::uint64_t(c), index, std::uint64_t(k), std::uint64_t(attempt) + 1);
+                    SyntheticChild child(entry.model, style, random);
                     const StrokeTrace trace = child.write(k, attempt);
                     if (trace.empty())
                         continue;

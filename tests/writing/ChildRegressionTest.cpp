@@ -5,19 +5,8 @@
 
 #include <gtest/gtest.h>
 
-#include <map>
-#include <string>
-
 namespace suminosuke::test {
 namespace {
-
-// Where the checker does not reach the goal yet, the rate it reaches now
-// is held instead, so that it cannot get worse unnoticed.
-const std::map<std::string, double> HeldBelowGoal = {
-    {"right", 0.994},
-    {"swapped", 0.989},
-    {"scribble", 0.962},
-};
 
 TEST(ChildRegression, ReachesTheRatesInBothModes)
 {
@@ -26,11 +15,7 @@ TEST(ChildRegression, ReachesTheRatesInBothModes)
     for (WritingMode mode : {WritingMode::Watch, WritingMode::Trace}) {
         const RegressionResult result = RunSyntheticChildren(kanji, mode, 3, 2027);
         for (const Goal& goal : Goals(result, mode)) {
-            double floor = goal.floor;
-            const auto held = HeldBelowGoal.find(goal.what);
-            if (mode == WritingMode::Watch && held != HeldBelowGoal.end())
-                floor = held->second;
-            EXPECT_GE(goal.measured, floor) << (mode == WritingMode::Watch ? "watch: " : "trace: ") << goal.what
+            EXPECT_GE(goal.measured, goal.floor) << (mode == WritingMode::Watch ? "watch: " : "trace: ") << goal.what
                                             << " over " << goal.tried << " attempts";
         }
     }

@@ -211,18 +211,22 @@ StrokeTrace SyntheticChild::write(int k, Attempt attempt)
         for (int i = 0; i < turns; ++i) {
             heading += Pi + random_.uniform(-0.6, 0.6);
             const double step = random_.uniform(0.5, 1.0) * reach;
-            at = {at.x + step * std::cos(heading), at.y + step * std::sin(heading)};
-            at.x = std::clamp(at.x, centre.x - reach, centre.x + reach);
-            at.y = std::clamp(at.y, centre.y - reach, centre.y + reach);
+            TwipPoint to{at.x + step * std::cos(heading), at.y + step * std::sin(heading)};
+            if (std::fabs(to.x - centre.x) > reach || std::fabs(to.y - centre.y) > reach) {
+                // Out of the stroke's place: the hand turns back instead.
+                heading += Pi;
+                to = {at.x + step * std::cos(heading), at.y + step * std::sin(heading)};
+            }
+            at = to;
             scrub.push_back(at);
         }
-        return writeLine(scrub, false);
+        return writeLine(scrub, false, turns);
     }
     }
     return {};
 }
 
-StrokeTrace SyntheticChild::writeLine(Polyline line, bool roughEnds)
+StrokeTrace SyntheticChild::writeLine(Polyline line, bool roughEnds, int legs)
 {
     if (roughEnds) {
         const double end = (random_.coin() ? 1 : -1) * random_.uniform(0.10, 0.20);
@@ -237,7 +241,9 @@ StrokeTrace SyntheticChild::writeLine(Polyline line, bool roughEnds)
     const double wave1 = random_.uniform(300, 900), wave2 = random_.uniform(120, 300);
     const double phase1 = random_.uniform(0, 2 * Pi), phase2 = random_.uniform(0, 2 * Pi);
 
-    const double duration = std::max(0.05, length / style_.speed); // seconds
+    // A hand that turns back stops at each turn: every leg takes a moment
+    // more and slows down at both its ends.
+    const double duration = std::max(0.05, length / style_.speed) + 0.05 * (legs - 1); // seconds
     const int samples = std::max(2, int(duration * style_.rateHz) + 1);
     StrokeTrace trace;
     trace.reserve(std::size_t(samples));
@@ -245,7 +251,8 @@ StrokeTrace SyntheticChild::writeLine(Polyline line, bool roughEnds)
     for (int i = 0; i < samples; ++i) {
         const double f = double(i) / (samples - 1);
         // Slow at both ends, fastest in the middle.
-        const double eased = f - std::sin(2 * Pi * f) / (2 * Pi);
+        const double leg = std::min(std::floor(f * legs), double(legs - 1)), g = f * legs - leg;
+        const double eased = (leg + g - std::sin(2 * Pi * g) / (2 * Pi)) / legs;
         const double along = eased * length;
         const TwipPoint p = measured.at(along);
         const TwipPoint ahead = measured.at(std::min(length, along + 5));

@@ -63,7 +63,9 @@ public:
     bool hasCorner(int k) const;
 
 private:
-    StrokeTrace writeLine(std::vector<TwipPoint> line, bool roughEnds);
+    // `legs`: the line is written in that many moves of equal length, each
+    // slow at its start and end (a scribble's turns back).
+    StrokeTrace writeLine(std::vector<TwipPoint> line, bool roughEnds, int legs = 1);
 
     const StrokeModel& model_;
     ChildStyle style_;
