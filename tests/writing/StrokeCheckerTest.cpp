@@ -1,53 +1,18 @@
 // SPDX-License-Identifier: MIT
 #include "ChildRegression.h"
 #include "StrokeChecker.h"
-#include "StrokeFile.h"
 #include "StrokeModel.h"
-#include "TraceCheckLine.h"
+#include "HandTraces.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
-#include <memory>
 
 namespace suminosuke {
 namespace {
 
 constexpr double Pi = 3.14159265358979323846;
-
-// A pen moving along the points at 10 twips a sample, 4 ms apart.
-StrokeTrace Along(std::vector<TwipPoint> points)
-{
-    StrokeTrace trace;
-    double t = 0;
-    for (std::size_t i = 0; i + 1 < points.size(); ++i) {
-        const TwipPoint a = points[i], b = points[i + 1];
-        const int steps = std::max(1, int(Distance(a, b) / 10));
-        for (int s = 0; s < steps; ++s) {
-            trace.push_back({a.x + (b.x - a.x) * s / steps, a.y + (b.y - a.y) * s / steps, t, -1});
-            t += 4;
-        }
-    }
-    trace.push_back({points.back().x, points.back().y, t, -1});
-    return trace;
-}
-
-std::vector<TwipPoint> Reversed(std::vector<TwipPoint> points)
-{
-    return {points.rbegin(), points.rend()};
-}
-
-// A small kanji of three strokes: a horizontal, a vertical crossing it, and
-// an L below them with its corner at a third of its length.
-StrokeModel SmallKanji()
-{
-    StrokeModel model;
-    model.strokes.push_back({1, {{100, 500}, {1500, 500}}});
-    model.strokes.push_back({2, {{800, 100}, {800, 1500}}});
-    model.strokes.push_back({3, {{200, 1000}, {200, 1600}, {1400, 1600}}});
-    return model;
-}
 
 struct HandCase {
     const char* name;
@@ -187,34 +152,6 @@ TEST_F(KanjiStrokes, FollowsTheDriftOfAScaledAndTurnedKanji)
         EXPECT_NEAR(checker.frame().scale(), scale, 0.03) << name;
         EXPECT_NEAR(checker.frame().rotation(), turn, 2 * Pi / 180) << name;
     }
-}
-
-TEST(TraceCheckTool, AnswersEachLineAndGoesOnAfterABadOne)
-{
-    TraceCheckSession session([](const std::string& kanji) { return ModelFromFolder(SUMINOSUKE_STROKE_DIR, kanji); },
-                              WritingMode::Watch);
-    const auto points = [](const std::vector<TwipPoint>& line) {
-        std::string text = "[";
-        for (const TracePoint& p : Along(line))
-            text += (text.size() > 1 ? "," : "") + std::string("[") + std::to_string(p.x) + "," + std::to_string(p.y) +
-                    "," + std::to_string(p.t) + "]";
-        return text + "]";
-    };
-    const StrokeModel katana = ModelFromFolder(SUMINOSUKE_STROKE_DIR, "刀");
-    const std::string first = points(katana.strokes[0].line), second = points(katana.strokes[1].line);
-    EXPECT_EQ(session.answer("{\"kanji\":\"刀\",\"before\":[" + first + "],\"trace\":" + second + "}"),
-              "{\"verdict\":\"correct\",\"stroke\":2}");
-    EXPECT_EQ(session.answer("{\"kanji\":\"刀\",\"before\":[],\"trace\":" + second + "}"),
-              "{\"verdict\":\"wrong-order\",\"stroke\":2}");
-    for (const char* bad : {"", "not json", "{\"kanji\":\"刀\"}", "{\"kanji\":\"刀\",\"trace\":[[1,2]]}",
-                            "{\"kanji\":\"../刀\",\"trace\":[]}", "{\"kanji\":\"刀\",\"trace\":[]} x",
-                            "[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[["}) {
-        const std::string answer = session.answer(bad);
-        EXPECT_EQ(answer.rfind("{\"error\":\"", 0), 0u) << bad << " gave " << answer;
-    }
-    EXPECT_EQ(session.answer("{\"kanji\":\"刀\",\"before\":[" + first + "," + second + "],\"trace\":" + second + "}")
-                  .rfind("{\"error\":", 0),
-              0u);
 }
 
 } // namespace
