@@ -175,8 +175,15 @@ StrokeChecker::Match StrokeChecker::movedMatch(const Polyline& child, const Stro
                                                Polyline* moved) const
 {
     // The shift that lays the child's points best onto the model line: each
-    // point pulled to its nearest point of the line, twice over.
+    // point pulled to its nearest point of the line, twice over. From far
+    // away the nearest points are the wrong ones: then the line is first
+    // moved onto the model's centre.
     double tx = 0, ty = 0;
+    if (maxShift == HUGE_VAL) {
+        const TwipPoint from = Centroid(child), to = Centroid(stroke.samples);
+        tx = to.x - from.x;
+        ty = to.y - from.y;
+    }
     for (int round = 0; round < 2; ++round) {
         double sx = 0, sy = 0;
         for (const TwipPoint& c : child) {
