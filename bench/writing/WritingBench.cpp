@@ -20,6 +20,12 @@ using namespace suminosuke::test;
 
 namespace {
 
+// A check's goal: half a millisecond natively, one in WebAssembly.
+#ifndef SUMINOSUKE_CHECK_GOAL_MICROSECONDS
+#define SUMINOSUKE_CHECK_GOAL_MICROSECONDS 500
+#endif
+constexpr double CheckGoal = SUMINOSUKE_CHECK_GOAL_MICROSECONDS;
+
 double median(std::vector<double> v)
 {
     std::sort(v.begin(), v.end());
@@ -97,9 +103,9 @@ void TimeChecks(const std::vector<KanjiModel>& kanji, WritingMode mode)
         checker.accept(trace);
     }
     const double worst = *std::max_element(checks.begin(), checks.end());
-    std::printf("\n== one check on 曜 (%s), every stroke, µs: min %.1f median %.1f max %.1f (goal ≤ 500)%s\n",
+    std::printf("\n== one check on 曜 (%s), every stroke, µs: min %.1f median %.1f max %.1f (goal ≤ %.0f)%s\n",
                 mode == WritingMode::Watch ? "watch" : "trace", *std::min_element(checks.begin(), checks.end()),
-                median(checks), worst, worst <= 500 ? "" : "  missed");
+                median(checks), worst, CheckGoal, worst <= CheckGoal ? "" : "  missed");
     std::printf("   floor (one walk over the points), µs: median %.2f; check ÷ floor %.0f\n", median(floors),
                 median(checks) / median(floors));
 }
