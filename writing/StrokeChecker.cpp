@@ -303,9 +303,10 @@ Judgement StrokeChecker::check(const StrokeTrace& trace) const
 
     if (k < strokeCount()) {
         // Both strokes written in one: the child's line, moved onto the two,
-        // lies along them one after the other, each of them is near it, it
-        // is longer than the first and most of the second, and it ends where
-        // the second stroke ends.
+        // lies along them one after the other and fits them better than the
+        // first alone, each of them is near it, it is longer than the first
+        // and most of the second, and it ends where the second ends and does
+        // not start where the second starts (unless the first starts there too).
         const Stroke& pair = pairs_[std::size_t(k - 1)];
         const Stroke& next = strokes_[std::size_t(k)];
         Polyline moved;
@@ -317,15 +318,24 @@ Judgement StrokeChecker::check(const StrokeTrace& trace) const
                 sum += movedLine.project(p).distance;
             return sum / double(s.samples.size());
         };
-        if (joined.onModel <= limit && joined.direction > 0 &&
+        const auto nearer = [](TwipPoint p, TwipPoint to, TwipPoint than) { return Distance(p, to) < Distance(p, than); };
+        const Polyline& first = due.line.points();
+        const Polyline& second = next.line.points();
+        if (joined.onModel <= limit && joined.direction > 0 && joined.distance() < own.distance() &&
             length > due.line.length() + 0.6 * next.line.length() && nearChild(due) <= limit &&
-            nearChild(next) <= limit &&
-            Distance(moved.back(), next.line.points().back()) < Distance(moved.back(), due.line.points().back()))
+            nearChild(next) <= limit && Distance(moved.front(), first.front()) < Distance(moved.front(), second.front()) + limit &&
+            nearer(moved.back(), second.back(), first.back()))
             return {Verdict::TwoInOne, k};
     }
 
     if (reversals >= ScribbleReversals)
         return {Verdict::Scribble, k};
+
+    // The first part of the due stroke, lying right on it, is that stroke
+    // ended too early even where it looks like a shorter stroke nearby.
+    const double covered = (own.to - own.from) / due.line.length();
+    if (own.onModel <= 0.5 * limit && own.shift < 0.5 * allowance && own.direction > 0 && covered < MinCoverage)
+        return {Verdict::TooShort, k};
 
     std::size_t best = 0;
     for (std::size_t i = 1; i < matches.size(); ++i) {
@@ -341,7 +351,6 @@ Judgement StrokeChecker::check(const StrokeTrace& trace) const
 
     if (own.onModel <= limit && own.shift < allowance) {
         const double strokeLength = due.line.length();
-        const double covered = (own.to - own.from) / strokeLength;
         if (own.distance() <= limit && own.direction < 0)
             return {Verdict::Reversed, k};
         if (own.direction >= 0) {
