@@ -18,7 +18,7 @@ public:
     TwipPoint toModel(TwipPoint child) const;
 
     double scale() const;
-    double rotation() const; // radians, counter-clockwise as x right, y down shows it: clockwise on screen
+    double rotation() const; // radians; positive turns x towards y, clockwise on the board (y down)
     TwipPoint shift() const { return {tx_, ty_}; }
 
 private:

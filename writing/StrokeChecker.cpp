@@ -221,6 +221,9 @@ Polyline StrokeChecker::inModelFrame(const StrokeTrace& trace) const
     // A very long trace is thinned evenly by taking every step-th point.
     const std::size_t step = usable > MaxTracePoints ? (usable + MaxTracePoints - 1) / MaxTracePoints : 1;
     points.reserve(std::min(usable, MaxTracePoints) + 1);
+    const auto place = [this](const TracePoint& p) {
+        return mode_ == WritingMode::Watch ? frame_.frame().toModel({p.x, p.y}) : TwipPoint{p.x, p.y};
+    };
     std::size_t index = 0;
     const TracePoint* last = nullptr;
     for (const TracePoint& p : trace) {
@@ -228,10 +231,10 @@ Polyline StrokeChecker::inModelFrame(const StrokeTrace& trace) const
             continue;
         last = &p;
         if (index++ % step == 0)
-            points.push_back(mode_ == WritingMode::Watch ? frame_.frame().toModel({p.x, p.y}) : TwipPoint{p.x, p.y});
+            points.push_back(place(p));
     }
     if (last != nullptr && step > 1)
-        points.push_back(mode_ == WritingMode::Watch ? frame_.frame().toModel({last->x, last->y}) : TwipPoint{last->x, last->y});
+        points.push_back(place(*last));
     return points;
 }
 
@@ -291,7 +294,8 @@ Judgement StrokeChecker::check(const StrokeTrace& trace) const
     std::vector<Match> matches;
     for (int j = k; j <= strokeCount(); ++j) {
         const Stroke& stroke = strokes_[std::size_t(j - 1)];
-        const double gap = std::max({stroke.left - right, left - stroke.right, stroke.top - bottom, top - stroke.bottom});
+        const double gap =
+            std::max({stroke.left - right, left - stroke.right, stroke.top - bottom, top - stroke.bottom});
         if (j > k && gap > allowance + 2 * limit) {
             matches.push_back(Match{HUGE_VAL, HUGE_VAL, 0, 0, 0, HUGE_VAL});
             continue;
@@ -318,13 +322,14 @@ Judgement StrokeChecker::check(const StrokeTrace& trace) const
                 sum += movedLine.project(p).distance;
             return sum / double(s.samples.size());
         };
-        const auto nearer = [](TwipPoint p, TwipPoint to, TwipPoint than) { return Distance(p, to) < Distance(p, than); };
         const Polyline& first = due.line.points();
         const Polyline& second = next.line.points();
+        const bool endsOnSecond = Distance(moved.back(), second.back()) < Distance(moved.back(), first.back());
+        const bool startsOnSecondOnly =
+            Distance(moved.front(), first.front()) >= Distance(moved.front(), second.front()) + limit;
         if (joined.onModel <= limit && joined.direction > 0 && joined.distance() < own.distance() &&
             length > due.line.length() + 0.6 * next.line.length() && nearChild(due) <= limit &&
-            nearChild(next) <= limit && Distance(moved.front(), first.front()) < Distance(moved.front(), second.front()) + limit &&
-            nearer(moved.back(), second.back(), first.back()))
+            nearChild(next) <= limit && endsOnSecond && !startsOnSecondOnly)
             return {Verdict::TwoInOne, k};
     }
 

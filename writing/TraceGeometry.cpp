@@ -8,8 +8,6 @@ namespace suminosuke {
 
 namespace {
 
-constexpr double Pi = 3.14159265358979323846;
-
 double TurnBetween(TwipPoint a, TwipPoint b, TwipPoint c)
 {
     const double ux = b.x - a.x, uy = b.y - a.y, vx = c.x - b.x, vy = c.y - b.y;
@@ -117,28 +115,6 @@ double MeasuredLine::turning(double from, double to) const
     return sum;
 }
 
-double SharpestTurn(const MeasuredLine& line, double from, double to, double span)
-{
-    double sharpest = 0;
-    const Polyline& points = line.points();
-    for (std::size_t i = 1; i + 1 < points.size(); ++i) {
-        // The window around each vertex holds the vertices within span / 2 of it.
-        const double along = line.lengthAt(i);
-        if (along < from || along > to)
-            continue;
-        sharpest = std::max(sharpest, line.turning(along - span / 2, along + span / 2));
-    }
-    return std::min(sharpest, Pi);
-}
-
-double TotalTurning(const Polyline& line)
-{
-    double sum = 0;
-    for (std::size_t i = 1; i + 1 < line.size(); ++i)
-        sum += TurnBetween(line[i - 1], line[i], line[i + 1]);
-    return sum;
-}
-
 int Reversals(const Polyline& line, double angle, double reach)
 {
     const MeasuredLine measured(line);
@@ -147,7 +123,8 @@ int Reversals(const Polyline& line, double angle, double reach)
     int count = 0;
     bool inRun = false;
     for (double along = reach; along <= length - reach; along += step) {
-        const bool sharp = TurnBetween(measured.at(along - reach), measured.at(along), measured.at(along + reach)) > angle;
+        const bool sharp =
+            TurnBetween(measured.at(along - reach), measured.at(along), measured.at(along + reach)) > angle;
         count += sharp && !inRun ? 1 : 0;
         inRun = sharp;
     }

@@ -49,14 +49,6 @@ private:
     std::vector<double> lengths_;
 };
 
-// The largest direction change, in radians, that any window of `span`
-// twips of arc length holds: a corner shows as a large one, a smooth curve
-// as a small one.
-double SharpestTurn(const MeasuredLine& line, double from, double to, double span);
-
-// The sum of the absolute direction changes along the line, in radians.
-double TotalTurning(const Polyline& line);
-
 // How often the line turns back on itself: the places where the direction
 // over the `reach` twips before differs by more than `angle` (radians) from
 // the direction over the `reach` twips after, a run of such places counting

@@ -85,7 +85,10 @@ TEST(StrokeChecker, TakesBrokenInputCalmly)
 
 class KanjiStrokes : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { kanji_ = new std::vector<test::KanjiModel>(test::LoadKanjiModels(SUMINOSUKE_STROKE_DIR)); }
+    static void SetUpTestSuite()
+    {
+        kanji_ = new std::vector<test::KanjiModel>(test::LoadKanjiModels(SUMINOSUKE_STROKE_DIR));
+    }
     static void TearDownTestSuite() { delete kanji_; }
     static const test::KanjiModel& Find(const std::string& name)
     {
