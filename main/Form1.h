@@ -5,6 +5,7 @@
 #include "MainWindowDesign.h"
 #include "ProgramState.h"
 #include "SpeedFile.h"
+#include "StrokeNumbersSetting.h"
 #include "StrokeFile.h"
 
 #include <QPointer>
@@ -57,6 +58,12 @@ public:
     QLabel* Label5 = nullptr;
     QLabel* Label6 = nullptr;
     QLabel* Label7 = nullptr;
+    // The teacher's controls, beyond the design, in the free band above the
+    // board: stop and go on, one stroke further, draw again, the numbers.
+    QPushButton* pauseButton = nullptr;
+    QPushButton* stepButton = nullptr;
+    QPushButton* replayButton = nullptr;
+    QPushButton* numbersButton = nullptr;
     QAction* speed = nullptr;
     QMenu* help1 = nullptr;
     QAction* help = nullptr;
@@ -74,6 +81,13 @@ protected:
 private:
     void createControls();
     void createMenu();
+    void createTeacherControls();
+    // The controls as the drawing stands: 「つづける」 while it is stopped.
+    void showDrawingState();
+    void pause_Click();
+    void step_Click();
+    void replay_Click();
+    void numbers_Toggled(bool shown);
     // The speed dialog and the information windows, where open.
     void closeOtherWindows();
 
@@ -89,6 +103,7 @@ private:
     Services& services_;
     ProgramState state_;
     SpeedFile speedFile_;
+    SpeedFile numbersFile_{StrokeNumbersFileName};
     WorkingDirectoryStrokeFiles strokeFiles_;
     std::unique_ptr<SelectionWidgets> selectionWidgets_;
     std::unique_ptr<KanjiSelection> selection_;

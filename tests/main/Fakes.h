@@ -34,28 +34,26 @@ public:
     void setDrawing(Advance advance) override { drawing_ = std::move(advance); }
 
 protected:
-    // One dot a call, so that every dot is counted.
+    // One dot a call, so that every dot is counted: a call for none tells
+    // whether a dot is due.
     std::optional<Duration> advance(Duration upTo, long long maxDots)
     {
         std::optional<Duration> next;
         for (long long dot = 0; dot < maxDots && drawing_; ++dot) {
+            const std::optional<Duration> due = drawing_(upTo, 0);
+            if (!due || *due > upTo)
+                return due;
             next = drawing_(upTo, 1);
-            if (!next || (last_ && *next == *last_)) {
-                last_ = next;
-                break;
-            }
-            last_ = next;
+            if (!next)
+                return next;
             ++waits;
             if (onWait)
                 onWait();
-            if (*next > upTo)
-                break;
         }
         return next;
     }
 
     Advance drawing_;
-    std::optional<Duration> last_;
 };
 
 class ManualClock : public CountingClock {

@@ -135,6 +135,8 @@ private slots:
     void closingThroughTheFrameAsksNothing();
 
     void selectionSequence();
+    void teacherControls();
+    void strokeNumbersAreRemembered();
     void missingSoundFileIsNoFailure();
     void fileFailure_data();
     void fileFailure();
@@ -775,6 +777,88 @@ void Form1Test::inputQueuedBehindACloseIsDropped()
     QCOMPARE(sound_.requests, (QStringList{QStringLiteral("m1.wav"), QStringLiteral("活.wav")}));
     QVERIFY(!form.isVisible());
     QVERIFY(!OpenWindow<Form5>());
+    QVERIFY(messageBox_.shown.empty());
+}
+
+// Three strokes of 200 dots each, numbered 1 to 3.
+const QByteArray ThreeStrokes = "1\r\n1, 900, 900, 1500, 900, 1, 0, 0, 7, 0, 0\r\n"
+                                "2, 900, 1500, 1500, 1500, 1, 0, 0, 7, 0, 0\r\n"
+                                "3, 900, 2100, 1500, 2100, 1, 0, 0, 7, 0, 0\r\n4, 99999\r\n99999\r\n";
+
+// Stop in the middle of a stroke, step one stroke by button and one by key,
+// go on, draw it all again: each acts at once and the board shows it.
+void Form1Test::teacherControls()
+{
+    writeFile(QStringLiteral("活.mem"), ThreeStrokes);
+    Form1& form = shownForm();
+    QCOMPARE(form.pauseButton->text(), QStringLiteral("とめる"));
+    QVERIFY(form.pauseButton->isVisible() && form.stepButton->isVisible() && form.replayButton->isVisible() &&
+            form.numbersButton->isVisible());
+    const QRect board = form.Picture1->geometry();
+    for (QPushButton* control : {form.pauseButton, form.stepButton, form.replayButton, form.numbersButton}) {
+        QVERIFY(!control->geometry().intersects(board));
+        for (QPushButton* kanji : form.kanjiButtons)
+            QVERIFY(!control->geometry().intersects(kanji->geometry()));
+        QVERIFY(!control->geometry().intersects(form.Label1->geometry()));
+        QVERIFY(!control->geometry().intersects(form.Label4->geometry()));
+    }
+
+    manualClock_.onWait = [&] {
+        if (manualClock_.waits == 50)
+            form.pauseButton->click();
+    };
+    ButtonOf(form, "活")->click();
+    manualClock_.onWait = nullptr;
+    QCOMPARE(manualClock_.waits, 50);
+    QVERIFY(form.drawing());
+    QCOMPARE(form.pauseButton->text(), QStringLiteral("つづける"));
+    const QImage held = form.Picture1->picture();
+    QTest::qWait(50);
+    QCOMPARE(form.Picture1->picture(), held);
+
+    form.stepButton->click();
+    QCOMPARE(manualClock_.waits, 200);
+    QCOMPARE(form.pauseButton->text(), QStringLiteral("つづける"));
+    QTest::keyClick(&form, Qt::Key_N);
+    QCOMPARE(manualClock_.waits, 400);
+    QVERIFY(form.Picture1->picture() != held);
+
+    QTest::keyClick(&form, Qt::Key_P);
+    QCOMPARE(manualClock_.waits, 600);
+    QVERIFY(!form.drawing());
+    QCOMPARE(form.pauseButton->text(), QStringLiteral("とめる"));
+    const QImage whole = form.Picture1->picture();
+
+    // Again from the first stroke, without its sound: the same picture.
+    const int sounds = sound_.requests.size();
+    QTest::keyClick(&form, Qt::Key_R);
+    QCOMPARE(manualClock_.waits, 1200);
+    QCOMPARE(sound_.requests.size(), sounds);
+    QCOMPARE(form.Picture1->picture(), whole);
+    QVERIFY(messageBox_.shown.empty());
+}
+
+void Form1Test::strokeNumbersAreRemembered()
+{
+    writeFile(QStringLiteral("活.mem"), ThreeStrokes);
+    {
+        Form1& form = shownForm();
+        QVERIFY(!form.numbersButton->isChecked());
+        QTest::keyClick(&form, Qt::Key_B);
+        QVERIFY(form.numbersButton->isChecked());
+        QFile saved(QStringLiteral("numbers.dat"));
+        QVERIFY(saved.open(QIODevice::ReadOnly));
+        QCOMPARE(saved.readAll(), QByteArray(" 1 \r\n"));
+        // The numbers lie over the picture, not in it.
+        ButtonOf(form, "活")->click();
+        const QImage picture = form.Picture1->picture();
+        form.numbersButton->click();
+        QCOMPARE(form.Picture1->picture(), picture);
+        QVERIFY(!form.numbersButton->isChecked());
+        form.numbersButton->click();
+    }
+    form_.reset();
+    QVERIFY(shownForm().numbersButton->isChecked());
     QVERIFY(messageBox_.shown.empty());
 }
 

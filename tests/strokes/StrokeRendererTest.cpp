@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 namespace suminosuke {
 namespace {
 
@@ -313,6 +316,218 @@ TEST_F(AnimateStrokesTest, FailedSpeedLoadComesBeforeTheStrokeFile)
     EXPECT_EQ(speedLevel, 0);
     EXPECT_EQ(tables.stroke(1).X1, 0);
     EXPECT_EQ(calls, Calls{});
+}
+
+
+// A drawing of three strokes of the kanji, numbered 1, 1, 2 and 3: 3 + 2
+// dots for stroke 1, 4 for stroke 2, 2 for stroke 3.
+std::vector<StrokeRecord> ThreeStrokes()
+{
+    std::vector<StrokeRecord> records = {stroke(0, 0, 3, 0), stroke(3, 0, 3, 2), stroke(100, 100, 104, 100),
+                                         stroke(200, 0, 200, 2), EndSlot()};
+    records[0].Number = 1;
+    records[1].Number = 1;
+    records[2].Number = 2;
+    records[3].Number = 3;
+    return records;
+}
+
+// The numbers the board is asked to show or take away, beside the drawing.
+class NumberRecordingSurface : public test::RecordingSurface {
+public:
+    using RecordingSurface::RecordingSurface;
+    Calls* numbers = nullptr;
+    void showStrokeNumber(double, double, double, double, int number, int colour) override
+    {
+        numbers->push_back("number " + std::to_string(number) + " in " + std::to_string(colour));
+    }
+    void clearStrokeNumbers() override { numbers->push_back("numbers off"); }
+};
+
+struct ControlledDrawing {
+    explicit ControlledDrawing(std::int16_t level = 5) : tables(TablesOf(ThreeStrokes())), renderer(tables, level, surface)
+    {
+        surface.numbers = &numbers;
+        renderer.PrepareBoard(Start);
+        calls.clear();
+        numbers.clear();
+    }
+    long long dots() const
+    {
+        return std::count_if(calls.begin(), calls.end(), [](const std::string& c) { return c.rfind("circle", 0) == 0; });
+    }
+
+    static constexpr Clock::Duration Start = 10s;
+    Calls calls;
+    Calls numbers;
+    StrokeTables tables;
+    NumberRecordingSurface surface{calls};
+    StrokeRenderer renderer;
+};
+
+TEST(Advance, DrawsWhatIsDueByTheTimeGivenAndSaysWhenTheNextDotIsDue)
+{
+    ControlledDrawing d; // level 5: a dot every millisecond
+    EXPECT_EQ(d.renderer.advance(ControlledDrawing::Start + 2500us), ControlledDrawing::Start + 3ms);
+    EXPECT_EQ(d.dots(), 3);
+    EXPECT_EQ(d.renderer.advance(ControlledDrawing::Start + 2900us), ControlledDrawing::Start + 3ms) << "nothing due";
+    EXPECT_EQ(d.dots(), 3);
+    // Late: everything due meanwhile at once, within the budget.
+    EXPECT_EQ(d.renderer.advance(ControlledDrawing::Start + 1s, 4), ControlledDrawing::Start + 7ms);
+    EXPECT_EQ(d.dots(), 7);
+    // The last pause is part of the drawing: 11 dots end at 11 ms.
+    EXPECT_EQ(d.renderer.advance(ControlledDrawing::Start + 10500us), ControlledDrawing::Start + 11ms);
+    EXPECT_FALSE(d.renderer.finished());
+    EXPECT_EQ(d.renderer.advance(ControlledDrawing::Start + 11ms), std::nullopt);
+    EXPECT_TRUE(d.renderer.finished());
+    EXPECT_EQ(d.dots(), 11);
+    EXPECT_EQ(d.renderer.advance(ControlledDrawing::Start + 1h), std::nullopt);
+}
+
+TEST(Advance, PauseHoldsThePictureAndResumeKeepsWhatWasLeftOfThePause)
+{
+    ControlledDrawing d;
+    d.renderer.advance(ControlledDrawing::Start + 1500us); // 2 dots, the next due at 2 ms
+    d.renderer.pause(ControlledDrawing::Start + 1800us);
+    EXPECT_TRUE(d.renderer.paused());
+    const Calls held = d.calls;
+    EXPECT_EQ(d.renderer.advance(ControlledDrawing::Start + 1h), std::nullopt);
+    EXPECT_EQ(d.calls, held);
+    EXPECT_FALSE(d.renderer.finished());
+    // Going on a minute later: 0.2 ms of the pause were left.
+    const Clock::Duration later = ControlledDrawing::Start + 1800us + 60s;
+    d.renderer.resume(later);
+    EXPECT_FALSE(d.renderer.paused());
+    EXPECT_EQ(d.renderer.advance(later), later + 200us);
+    EXPECT_EQ(d.renderer.advance(later + 200us), later + 1200us);
+    EXPECT_EQ(d.dots(), 3);
+}
+
+TEST(Advance, StepStrokeDrawsToTheEndOfAStrokeAndStopsThere)
+{
+    const struct {
+        const char* name;
+        Clock::Duration stoppedAt; // the first dot at 0 ms
+        int steps;
+        long long dotsAfter;
+    } cases[] = {
+        {"in the middle of stroke 1", 1500us, 1, 5},
+        {"between strokes 1 and 2", 4500us, 1, 9},
+        {"just into stroke 2", 5500us, 1, 9},
+        {"in stroke 1, three steps", 1500us, 3, 11},
+        {"before anything is drawn", 0us, 1, 5},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ControlledDrawing d;
+        Clock::Duration now = ControlledDrawing::Start + c.stoppedAt;
+        if (c.stoppedAt > 0us)
+            d.renderer.advance(now);
+        d.renderer.pause(now);
+        d.renderer.stepStroke(now);
+        for (int step = 1; step < c.steps; ++step)
+            d.renderer.stepStroke(now);
+        EXPECT_FALSE(d.renderer.paused());
+        while (const NextCall next = d.renderer.advance(now))
+            now = *next;
+        EXPECT_EQ(d.dots(), c.dotsAfter);
+        EXPECT_EQ(d.renderer.finished(), c.dotsAfter == 11);
+        EXPECT_EQ(d.renderer.paused(), c.dotsAfter < 11);
+    }
+}
+
+TEST(Advance, StepWhileRunningStopsAtTheEndOfTheCurrentStroke)
+{
+    ControlledDrawing d;
+    d.renderer.advance(ControlledDrawing::Start + 6500us); // stroke 2 begun: 7 dots
+    d.renderer.stepStroke(ControlledDrawing::Start + 6500us);
+    EXPECT_EQ(d.renderer.advance(ControlledDrawing::Start + 1h), std::nullopt);
+    EXPECT_TRUE(d.renderer.paused());
+    EXPECT_EQ(d.dots(), 9);
+    // Going on runs to the end.
+    d.renderer.resume(ControlledDrawing::Start + 2h);
+    EXPECT_EQ(d.renderer.advance(ControlledDrawing::Start + 3h), std::nullopt);
+    EXPECT_TRUE(d.renderer.finished());
+    EXPECT_EQ(d.dots(), 11);
+}
+
+TEST(Advance, ReplayWipesTheBoardAndDrawsFromTheFirstStrokeAgain)
+{
+    for (const bool finishedFirst : {false, true}) {
+        SCOPED_TRACE(finishedFirst ? "after the end" : "in the middle, stopped");
+        ControlledDrawing d;
+        d.renderer.advance(ControlledDrawing::Start + (finishedFirst ? 1h : 4ms));
+        if (!finishedFirst)
+            d.renderer.pause(ControlledDrawing::Start + 4ms);
+        const Calls first = d.calls;
+        d.calls.clear();
+        const Clock::Duration again = ControlledDrawing::Start + 2h;
+        d.renderer.replay(again);
+        EXPECT_FALSE(d.renderer.paused());
+        EXPECT_FALSE(d.renderer.finished());
+        EXPECT_EQ(Calls(d.calls.begin(), d.calls.begin() + 4), GuideLines);
+        d.calls.clear();
+        EXPECT_EQ(d.renderer.advance(again + 4ms), again + 5ms);
+        EXPECT_EQ(Calls(d.calls.begin(), d.calls.end()), Calls(first.begin(), first.begin() + long(d.calls.size())));
+        EXPECT_EQ(d.dots(), 5);
+    }
+}
+
+TEST(StrokeNumbers, ShowEachStrokesNumberAtItsFirstDotAndGoWhenTurnedOff)
+{
+    ControlledDrawing d;
+    d.renderer.showNumbers(true);
+    EXPECT_EQ(d.numbers, Calls{}) << "no stroke begun yet";
+    d.renderer.advance(ControlledDrawing::Start);
+    EXPECT_EQ(d.numbers, Calls{"number 1 in 12"});
+    d.renderer.advance(ControlledDrawing::Start + 5ms);
+    EXPECT_EQ(d.numbers, (Calls{"number 1 in 12", "number 2 in 12"}));
+    d.renderer.showNumbers(false);
+    d.renderer.advance(ControlledDrawing::Start + 1h);
+    EXPECT_EQ(d.numbers, (Calls{"number 1 in 12", "number 2 in 12", "numbers off"}));
+    // Turned on again once drawn: every stroke's number at once.
+    d.numbers.clear();
+    d.renderer.showNumbers(true);
+    EXPECT_EQ(d.numbers, (Calls{"number 1 in 12", "number 2 in 12", "number 3 in 12"}));
+    // A replay takes them away with the picture and brings them back stroke by stroke.
+    d.numbers.clear();
+    d.renderer.replay(ControlledDrawing::Start + 2h);
+    d.renderer.advance(ControlledDrawing::Start + 2h);
+    EXPECT_EQ(d.numbers, (Calls{"numbers off", "number 1 in 12"}));
+}
+
+TEST(StrokeNumbers, AreDrawnBesideTheFirstDotAndNeverOverAnotherStrokesFirstDot)
+{
+    // Three strokes starting close together in a corner.
+    std::vector<StrokeRecord> records = {stroke(40, 40, 400, 40), stroke(40, 120, 400, 120), stroke(120, 40, 120, 600),
+                                         EndSlot()};
+    for (std::size_t i = 0; i < 3; ++i)
+        records[i].Number = std::int16_t(i + 1);
+    const StrokeTables tables = TablesOf(records);
+    const std::vector<StrokeNumberLabel> labels = PlaceStrokeNumbers(tables);
+    ASSERT_EQ(labels.size(), 3u);
+    for (std::size_t i = 0; i < labels.size(); ++i) {
+        const StrokeNumberLabel& label = labels[i];
+        SCOPED_TRACE(label.number);
+        EXPECT_EQ(label.number, int(i + 1));
+        EXPECT_GT(label.width, 0);
+        EXPECT_GE(label.left, 0);
+        EXPECT_GE(label.top, 0);
+        EXPECT_LE(label.left + label.width, 1905);
+        for (const StrokeNumberLabel& other : labels) {
+            const double dx = std::max({label.left - other.startX, 0.0, other.startX - label.left - label.width});
+            const double dy = std::max({label.top - other.startY, 0.0, other.startY - label.top - label.height});
+            EXPECT_GE(std::hypot(dx, dy), DotRadius) << "over the first dot of stroke " << other.number;
+            if (&other != &label) {
+                EXPECT_FALSE(label.left < other.left + other.width && other.left < label.left + label.width &&
+                             label.top < other.top + other.height && other.top < label.top + label.height)
+                    << "over the number " << other.number;
+            }
+        }
+        // Beside its own stroke's start, not far away.
+        EXPECT_LT(std::hypot(label.left + label.width / 2 - label.startX, label.top + label.height / 2 - label.startY),
+                  450);
+    }
 }
 
 } // namespace
