@@ -151,12 +151,20 @@ private:
     Form1& makeForm(CountingClock& clock);
     Form1& makeForm() { return makeForm(manualClock_); }
     Form1& shownForm();
+    // A real timer for this test function, kept until the form is gone: the
+    // form lets go of it in its destructor.
+    RealClock& realClock()
+    {
+        realClock_ = std::make_unique<RealClock>();
+        return *realClock_;
+    }
 
     std::unique_ptr<QTemporaryDir> runDir_;
     QString oldDir_;
     RecordingSound sound_;
     ScriptedMessageBox messageBox_;
     ManualClock manualClock_;
+    std::unique_ptr<RealClock> realClock_;
     std::unique_ptr<Services> services_;
     std::unique_ptr<Form1> form_;
 };
@@ -181,6 +189,7 @@ void Form1Test::cleanup()
 {
     form_.reset();
     services_.reset();
+    realClock_.reset();
     QDir::setCurrent(oldDir_);
     runDir_.reset();
 }
@@ -650,7 +659,7 @@ void Form1Test::clicksDuringDrawing()
     QFETCH(QStringList, clicks);
     QFETCH(QStringList, clicksDuring);
 
-    RealClock clock;
+    RealClock& clock = realClock();
     Form1& form = makeForm(clock);
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
@@ -708,7 +717,7 @@ void Form1Test::closeDuringDrawing()
 {
     QFETCH(bool, fromWindowSystem);
 
-    RealClock clock;
+    RealClock& clock = realClock();
     Form1& form = makeForm(clock);
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
@@ -752,7 +761,7 @@ void Form1Test::inputQueuedBehindACloseIsDropped()
 {
     QFETCH(QString, queued);
 
-    RealClock clock;
+    RealClock& clock = realClock();
     Form1& form = makeForm(clock);
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
