@@ -2,6 +2,8 @@
 #include "Form1.h"
 
 #include "Catalogue.h"
+#include "DrawingTimer.h"
+#include "FileError.h"
 #include "DrawingBoard.h"
 #include "Form2.h"
 #include "Form3.h"
@@ -25,6 +27,7 @@
 #include <QMenuBar>
 #include <QPixmap>
 #include <QPushButton>
+#include <QShortcut>
 #include <QTimer>
 
 #include <algorithm>
@@ -85,14 +88,23 @@ Form1::Form1(Services& services)
     selectionWidgets_ = std::make_unique<SelectionWidgets>(*this, services_);
     selection_ = std::make_unique<KanjiSelection>(
         state_, DrawingSources{speedFile_, strokeFiles_},
-        SelectionOutputs{*selectionWidgets_, *selectionWidgets_, *Picture1, services_.clock, *selectionWidgets_,
-                         *selectionWidgets_});
+        SelectionOutputs{*selectionWidgets_, *selectionWidgets_, *Picture1, *selectionWidgets_, *selectionWidgets_});
+    services_.drawing.setDrawing([this](DrawingDriver::Duration upTo, long long maxDots) {
+        const std::optional<DrawingDriver::Duration> next = selection_->advance(upTo, maxDots);
+        showDrawingState();
+        return next;
+    });
+    createTeacherControls();
     placeClientArea(MainWindowLayout().clientLeft, MainWindowLayout().clientTop);
     Command1->setFocus();
     Form1_Load();
 }
 
-Form1::~Form1() { closeOtherWindows(); }
+Form1::~Form1()
+{
+    services_.drawing.setDrawing(nullptr);
+    closeOtherWindows();
+}
 
 void Form1::closeOtherWindows()
 {
@@ -146,6 +158,78 @@ void Form1::createControls()
     PlaceTwips(Label7, hint.left, hint.top, hint.width, hint.height);
 }
 
+void Form1::createTeacherControls()
+{
+    // Between the kanji blocks (3255 to 5640) and above the labels (720).
+    pauseButton = addButton(QStringLiteral("pauseButton"), QStringLiteral("とめる"), 3330, 60, 1110, 300);
+    stepButton = addButton(QStringLiteral("stepButton"), QStringLiteral("1画すすむ"), 4470, 60, 1110, 300);
+    replayButton = addButton(QStringLiteral("replayButton"), QStringLiteral("もういちど"), 3330, 390, 1110, 300);
+    numbersButton = addButton(QStringLiteral("numbersButton"), QStringLiteral("番号"), 4470, 390, 1110, 300);
+    numbersButton->setCheckable(true);
+    numbersButton->setChecked(ReadStrokeNumbersShown(numbersFile_));
+    selection_->showNumbers(numbersButton->isChecked());
+    connect(pauseButton, &QPushButton::clicked, this, &Form1::pause_Click);
+    connect(stepButton, &QPushButton::clicked, this, &Form1::step_Click);
+    connect(replayButton, &QPushButton::clicked, this, &Form1::replay_Click);
+    connect(numbersButton, &QPushButton::toggled, this, &Form1::numbers_Toggled);
+    // By keyboard through keys of their own, P, N, R and B: they stay out
+    // of the design's focus order, and a click on one leaves the focus
+    // where it was.
+    const std::pair<QPushButton*, Qt::Key> keys[] = {
+        {pauseButton, Qt::Key_P}, {stepButton, Qt::Key_N}, {replayButton, Qt::Key_R}, {numbersButton, Qt::Key_B}};
+    for (const auto& [button, key] : keys) {
+        QPushButton* target = button;
+        target->setFocusPolicy(Qt::NoFocus);
+        auto* shortcut = new QShortcut(QKeySequence(key), this);
+        connect(shortcut, &QShortcut::activated, target, &QPushButton::click);
+    }
+    pauseButton->setToolTip(QStringLiteral("とめる／つづける（P）"));
+    stepButton->setToolTip(QStringLiteral("とめたまま1画だけ書く（N）"));
+    replayButton->setToolTip(QStringLiteral("はじめの画から書きなおす（R）"));
+    numbersButton->setToolTip(QStringLiteral("書き順の番号を出す（B）"));
+}
+
+void Form1::showDrawingState()
+{
+    const QString caption = selection_->paused() ? QStringLiteral("つづける") : QStringLiteral("とめる");
+    if (pauseButton->text() != caption)
+        pauseButton->setText(caption);
+}
+
+void Form1::pause_Click()
+{
+    if (selection_->paused())
+        selection_->resume(services_.drawing.now());
+    else
+        selection_->pause(services_.drawing.now());
+    services_.drawing.run();
+    showDrawingState();
+}
+
+void Form1::step_Click()
+{
+    selection_->stepStroke(services_.drawing.now());
+    services_.drawing.run();
+    showDrawingState();
+}
+
+void Form1::replay_Click()
+{
+    selection_->replay(services_.drawing.now());
+    services_.drawing.run();
+    showDrawingState();
+}
+
+void Form1::numbers_Toggled(bool shown)
+{
+    selection_->showNumbers(shown);
+    try {
+        SaveStrokeNumbersShown(numbersFile_, shown);
+    } catch (const FileError& error) {
+        services_.messageBox.showError(this, QString::fromUtf8(error.what()));
+    }
+}
+
 void Form1::createMenu()
 {
     speed = menuBar()->addAction(MenuCaption("speed"));
@@ -169,17 +253,52 @@ void Form1::Command1_Click()
     if (services_.messageBox.show(this, QStringLiteral("終了しますか？"), QStringLiteral("終了確認"),
                                   MessageBoxOkCancel) != AnswerOk)
         return;
+    // Asked during a drawing, the program ends once the drawing is over.
+    if (!selection_->mayClose(services_.drawing.now())) {
+        quitHeldBack_ = true;
+        holdBackClose();
+        return;
+    }
+    quit();
+}
+
+void Form1::quit()
+{
     closeOtherWindows();
+    close();
     QCoreApplication::exit(0);
 }
 
-void Form1::SelectKanji(const KanjiEntry& entry) { selection_->SelectKanji(entry); }
+void Form1::holdBackClose()
+{
+    // Input that comes behind the close is dropped, and a stopped drawing
+    // goes on so that its end comes.
+    setEnabled(false);
+    services_.drawing.run();
+}
+
+void Form1::closeHeldBack()
+{
+    if (quitHeldBack_)
+        quit();
+    else
+        close();
+}
+
+bool Form1::drawing() const { return selection_->drawing(); }
+
+void Form1::SelectKanji(const KanjiEntry& entry)
+{
+    selection_->SelectKanji(entry, services_.drawing.now());
+    services_.drawing.run();
+}
 
 void Form1::closeEvent(QCloseEvent* event)
 {
     // The drawing runs inside a button's click; the window must outlive it.
     // A close request that comes in meanwhile takes effect once it is over.
-    if (!selection_->mayClose()) {
+    if (!selection_->mayClose(services_.drawing.now())) {
+        holdBackClose();
         event->ignore();
         return;
     }

@@ -5,6 +5,7 @@
 #include "MainWindowDesign.h"
 #include "ProgramState.h"
 #include "SpeedFile.h"
+#include "StrokeNumbersSetting.h"
 #include "StrokeFile.h"
 
 #include <QPointer>
@@ -41,6 +42,8 @@ public:
     ~Form1() override;
 
     ProgramState& state() { return state_; }
+    // True while a kanji is being drawn.
+    bool drawing() const;
 
     QPushButton* Command1 = nullptr;
     std::vector<QPushButton*> kanjiButtons; // Command2 ... Command161, in button order
@@ -52,6 +55,12 @@ public:
     QLabel* Label5 = nullptr;
     QLabel* Label6 = nullptr;
     HintLabel* Label7 = nullptr;
+    // The teacher's controls, beyond the design, in the free band above the
+    // board: stop and go on, one stroke further, draw again, the numbers.
+    QPushButton* pauseButton = nullptr;
+    QPushButton* stepButton = nullptr;
+    QPushButton* replayButton = nullptr;
+    QPushButton* numbersButton = nullptr;
     QAction* speed = nullptr;
     QMenu* help1 = nullptr;
     QAction* help = nullptr;
@@ -59,6 +68,8 @@ public:
 
     // The kanji selection of one entry: sound, labels, then the drawing.
     void SelectKanji(const KanjiEntry& entry);
+    // Carries out a close or a quit that was asked for during a drawing.
+    void closeHeldBack();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -67,8 +78,18 @@ protected:
 private:
     void createControls();
     void createMenu();
+    void createTeacherControls();
+    // The controls as the drawing stands: 「つづける」 while it is stopped.
+    void showDrawingState();
+    void pause_Click();
+    void step_Click();
+    void replay_Click();
+    void numbers_Toggled(bool shown);
     // The speed dialog and the information windows, where open.
     void closeOtherWindows();
+
+    void quit();
+    void holdBackClose();
 
     void Form1_Load();
     void Command1_Click();
@@ -79,12 +100,14 @@ private:
     Services& services_;
     ProgramState state_;
     SpeedFile speedFile_;
+    SpeedFile numbersFile_{StrokeNumbersFileName};
     WorkingDirectoryStrokeFiles strokeFiles_;
     std::unique_ptr<SelectionWidgets> selectionWidgets_;
     std::unique_ptr<KanjiSelection> selection_;
     QPointer<Form5> form5_;
     QPointer<Form3> form3_;
     QPointer<Form2> form2_;
+    bool quitHeldBack_ = false;
 };
 
 } // namespace suminosuke

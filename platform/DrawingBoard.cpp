@@ -264,8 +264,60 @@ void DrawingBoard::paintEvent(QPaintEvent* event)
             painter.drawImage(QRectF(target), picture_, QRectF(target.translated(-area.topLeft())));
         }
     }
+    if (!numbers_.empty() && !target.isEmpty()) {
+        painter.save();
+        painter.setClipRect(target);
+        drawNumbers(painter, area);
+        painter.restore();
+    }
     if (hasFocus())
         drawFocus(painter, area);
+}
+
+QRectF DrawingBoard::numberBox(const StrokeNumber& number, const QRect& area) const
+{
+    const qreal ratio = devicePixelRatioF();
+    return QRectF(area.left() + (number.box.left() / TwipsPerPixel + 0.5) * ratio,
+                  area.top() + (number.box.top() / TwipsPerPixel + 0.5) * ratio,
+                  number.box.width() / TwipsPerPixel * ratio, number.box.height() / TwipsPerPixel * ratio);
+}
+
+void DrawingBoard::drawNumbers(QPainter& painter, const QRect& area) const
+{
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    for (const StrokeNumber& number : numbers_) {
+        const QRectF box = numberBox(number, area);
+        QFont font = this->font();
+        font.setPixelSize(std::max(1, int(std::lround(box.height() * 0.95))));
+        font.setBold(true);
+        painter.setFont(font);
+        painter.setPen(number.colour);
+        painter.drawText(box, Qt::AlignCenter, QString::number(number.number));
+    }
+}
+
+void DrawingBoard::showStrokeNumber(double left, double top, double width, double height, int number, int colour)
+{
+    if (!AllFinite({left, top, width, height}) || width <= 0 || height <= 0)
+        return;
+    numbers_.push_back({QRectF(left, top, width, height), number, PaletteColour(colour)});
+    updateNumber(numbers_.back());
+}
+
+void DrawingBoard::clearStrokeNumbers()
+{
+    if (numbers_.empty())
+        return;
+    for (const StrokeNumber& number : numbers_)
+        updateNumber(number);
+    numbers_.clear();
+}
+
+void DrawingBoard::updateNumber(const StrokeNumber& number)
+{
+    const qreal ratio = devicePixelRatioF();
+    const QRectF device = numberBox(number, deviceArea()).adjusted(-2, -2, 2, 2);
+    update(QRectF(device.topLeft() / ratio, device.size() / ratio).toAlignedRect() & rect());
 }
 
 void DrawingBoard::drawBorder(QPainter& painter, const QRect& area) const

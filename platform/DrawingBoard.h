@@ -13,6 +13,7 @@
 #include <QRect>
 
 #include <memory>
+#include <vector>
 
 namespace suminosuke {
 
@@ -45,7 +46,11 @@ public:
     void drawArc(double x, double y, double radius, int colour, double startAngle, double endAngle,
                  double aspect) override;
 
+    void showStrokeNumber(double left, double top, double width, double height, int number, int colour) override;
+    void clearStrokeNumbers() override;
+
     // The picture as it stands, in device pixels; null until the first drawing.
+    // The strokes' numbers lie over it on the screen and are not part of it.
     const QImage& picture() const;
 
 protected:
@@ -63,6 +68,14 @@ private:
     QRect deviceArea() const;
     void drawBorder(QPainter& painter, const QRect& area) const;
     void drawFocus(QPainter& painter, const QRect& area) const;
+    struct StrokeNumber {
+        QRectF box; // twips
+        int number;
+        QColor colour;
+    };
+    QRectF numberBox(const StrokeNumber& number, const QRect& area) const;
+    void drawNumbers(QPainter& painter, const QRect& area) const;
+    void updateNumber(const StrokeNumber& number);
     void ensurePicture();
     void markChanged(const QRectF& devicePixels);
     void showChanges();
@@ -85,6 +98,7 @@ private:
     QRect changed_;
     bool showPending_ = false;
     std::unique_ptr<DotSprites> dotSprites_;
+    std::vector<StrokeNumber> numbers_;
 };
 
 } // namespace suminosuke

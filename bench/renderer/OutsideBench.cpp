@@ -5,7 +5,8 @@
 #include "Application.h"
 #include "DotSprites.h"
 #include "DrawingBoard.h"
-#include "EventLoopClock.h"
+#include "DrawingTimer.h"
+#include "RealTimeDrawing.h"
 #include "Sound.h"
 #include "StrokeRenderer.h"
 #include "Surface.h"
@@ -125,15 +126,6 @@ public:
             places.emplace_back(x, y);
     }
     void drawArc(double, double, double, int, double, double, double) override {}
-};
-
-class InstantClock : public Clock {
-public:
-    Duration now() override { return now_; }
-    void waitUntil(Duration due) override { now_ = std::max(now_, due); }
-
-private:
-    Duration now_{};
 };
 
 // The floor: an image of the board's drawing area that the due dots are
@@ -474,15 +466,15 @@ int RunMeasuredProgram(int argc, char* argv[])
     // build has made the voices.
     const char* voice = std::getenv("SUMINOSUKE_MEASURED_VOICE");
     QtSound sound(QStringLiteral(SUMINOSUKE_SOUND_MODULE));
-    EventLoopClock clock;
+    ElapsedClock clock;
     StrokeTables tables;
     const std::int64_t pauseNs = PauseDuration(Level).count();
     std::vector<QPointF> places;
     if (floor) {
         DotPlaces recorder;
-        InstantClock instant;
         std::int16_t level = 1;
-        AnimateStrokes(file, level, tables, recorder, instant);
+        StrokeRenderer renderer = AnimateStrokes(file, level, tables, recorder, {});
+        DrawToTheEnd(renderer);
         places = recorder.places;
     }
     std::vector<std::vector<std::int64_t>> drawn(Drawings);
@@ -497,7 +489,7 @@ int RunMeasuredProgram(int argc, char* argv[])
                 sound.play(QString::fromLocal8Bit(voice));
             DotTimes recorder(*board);
             std::int16_t level = Level;
-            AnimateStrokes(file, level, tables, recorder, clock);
+            bench::DrawInRealTime(file, level, tables, recorder, clock);
             drawn[std::size_t(d)] = recorder.drawn;
             starts[std::size_t(d)] = recorder.scheduleStart;
         }

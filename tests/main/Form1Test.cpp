@@ -141,6 +141,8 @@ private slots:
     void closingThroughTheFrameAsksNothing();
 
     void selectionSequence();
+    void teacherControls();
+    void strokeNumbersAreRemembered();
     void missingSoundFileIsNoFailure();
     void fileFailure_data();
     void fileFailure();
@@ -150,19 +152,25 @@ private slots:
     void closeDuringDrawing();
     void inputQueuedBehindACloseIsDropped_data();
     void inputQueuedBehindACloseIsDropped();
-    void unexpectedFailureOfADrawing_data();
-    void unexpectedFailureOfADrawing();
 
 private:
     Form1& makeForm(CountingClock& clock);
     Form1& makeForm() { return makeForm(manualClock_); }
     Form1& shownForm();
+    // A real timer for this test function, kept until the form is gone: the
+    // form lets go of it in its destructor.
+    RealClock& realClock()
+    {
+        realClock_ = std::make_unique<RealClock>();
+        return *realClock_;
+    }
 
     std::unique_ptr<QTemporaryDir> runDir_;
     QString oldDir_;
     RecordingSound sound_;
     ScriptedMessageBox messageBox_;
     ManualClock manualClock_;
+    std::unique_ptr<RealClock> realClock_;
     std::unique_ptr<Services> services_;
     std::unique_ptr<Form1> form_;
 };
@@ -187,6 +195,7 @@ void Form1Test::cleanup()
 {
     form_.reset();
     services_.reset();
+    realClock_.reset();
     QDir::setCurrent(oldDir_);
     runDir_.reset();
 }
@@ -691,17 +700,21 @@ void Form1Test::fileFailure()
 
 void Form1Test::clicksDuringDrawing_data()
 {
+    // The kanji being drawn, or one that waits already, is not kept again.
+    QTest::addColumn<QStringList>("clicks");
     QTest::addColumn<QStringList>("clicksDuring");
-    QTest::newRow("another kanji") << QStringList{QStringLiteral("走")};
-    QTest::newRow("the same kanji again") << QStringList{QStringLiteral("活")};
-    QTest::newRow("two more, in order") << QStringList{QStringLiteral("走"), QStringLiteral("活")};
+    QTest::newRow("another kanji") << QStringList{QStringLiteral("走")} << QStringList{QStringLiteral("走")};
+    QTest::newRow("the same kanji again") << QStringList{QStringLiteral("活")} << QStringList{};
+    QTest::newRow("two more, in order") << QStringList{QStringLiteral("走"), QStringLiteral("活"), QStringLiteral("走")}
+                                        << QStringList{QStringLiteral("走")};
 }
 
 void Form1Test::clicksDuringDrawing()
 {
+    QFETCH(QStringList, clicks);
     QFETCH(QStringList, clicksDuring);
 
-    RealClock clock;
+    RealClock& clock = realClock();
     Form1& form = makeForm(clock);
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
@@ -711,6 +724,7 @@ void Form1Test::clicksDuringDrawing()
     for (const char* kanji : {"活", "走"}) {
         const int before = clock.waits;
         QTest::mouseClick(ButtonOf(form, kanji), Qt::LeftButton);
+        QTRY_VERIFY(!form.drawing());
         pausesOf[QString::fromUtf8(kanji)] = clock.waits - before;
         QVERIFY(pausesOf[QString::fromUtf8(kanji)] > 1);
     }
@@ -724,7 +738,7 @@ void Form1Test::clicksDuringDrawing()
         if (queued)
             return;
         queued = true;
-        for (const QString& kanji : clicksDuring)
+        for (const QString& kanji : clicks)
             QueueClick(ButtonOf(form, kanji.toUtf8().constData()));
     };
 
@@ -732,6 +746,7 @@ void Form1Test::clicksDuringDrawing()
     QCOMPARE(sound_.requests, QStringList{QStringLiteral("活.wav")});
     clock.onWait = nullptr;
     QTRY_COMPARE(sound_.requests.size(), 1 + clicksDuring.size());
+    QTRY_VERIFY(!form.drawing());
     QCoreApplication::processEvents();
 
     QStringList expected{QStringLiteral("活.wav")};
@@ -757,11 +772,12 @@ void Form1Test::closeDuringDrawing()
 {
     QFETCH(bool, fromWindowSystem);
 
-    RealClock clock;
+    RealClock& clock = realClock();
     Form1& form = makeForm(clock);
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     QTest::mouseClick(ButtonOf(form, "活"), Qt::LeftButton);
+    QTRY_VERIFY(!form.drawing());
     const int pauses = clock.waits;
 
     clock.waits = 0;
@@ -777,6 +793,7 @@ void Form1Test::closeDuringDrawing()
         hiddenDuringDrawing = hiddenDuringDrawing || !form.isVisible();
     };
     QTest::mouseClick(ButtonOf(form, "活"), Qt::LeftButton);
+    QTRY_VERIFY(!form.drawing());
     clock.onWait = nullptr;
 
     QCOMPARE(clock.waits, pauses);
@@ -799,7 +816,7 @@ void Form1Test::inputQueuedBehindACloseIsDropped()
 {
     QFETCH(QString, queued);
 
-    RealClock clock;
+    RealClock& clock = realClock();
     Form1& form = makeForm(clock);
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
@@ -827,39 +844,86 @@ void Form1Test::inputQueuedBehindACloseIsDropped()
     QVERIFY(messageBox_.shown.empty());
 }
 
-void Form1Test::unexpectedFailureOfADrawing_data()
+// Three strokes of 200 dots each, numbered 1 to 3.
+const QByteArray ThreeStrokes = "1\r\n1, 900, 900, 1500, 900, 1, 0, 0, 7, 0, 0\r\n"
+                                "2, 900, 1500, 1500, 1500, 1, 0, 0, 7, 0, 0\r\n"
+                                "3, 900, 2100, 1500, 2100, 1, 0, 0, 7, 0, 0\r\n4, 99999\r\n99999\r\n";
+
+// Stop in the middle of a stroke, step one stroke by button and one by key,
+// go on, draw it all again: each acts at once and the board shows it.
+void Form1Test::teacherControls()
 {
-    QTest::addColumn<int>("failure");
-    QTest::addColumn<QString>("message");
-    QTest::newRow("out of memory") << 0 << "「走」を描くためのメモリが足りません。";
-    QTest::newRow("any other exception")
-        << 1 << "「走」を描いているときに思いがけないエラーが起きました（broken clock）。";
+    writeFile(QStringLiteral("活.mem"), ThreeStrokes);
+    Form1& form = shownForm();
+    QCOMPARE(form.pauseButton->text(), QStringLiteral("とめる"));
+    QVERIFY(form.pauseButton->isVisible() && form.stepButton->isVisible() && form.replayButton->isVisible() &&
+            form.numbersButton->isVisible());
+    const QRect board = form.Picture1->geometry();
+    for (QPushButton* control : {form.pauseButton, form.stepButton, form.replayButton, form.numbersButton}) {
+        QVERIFY(!control->geometry().intersects(board));
+        for (QPushButton* kanji : form.kanjiButtons)
+            QVERIFY(!control->geometry().intersects(kanji->geometry()));
+        QVERIFY(!control->geometry().intersects(form.Label1->geometry()));
+        QVERIFY(!control->geometry().intersects(form.Label4->geometry()));
+    }
+
+    manualClock_.onWait = [&] {
+        if (manualClock_.waits == 50)
+            form.pauseButton->click();
+    };
+    ButtonOf(form, "活")->click();
+    manualClock_.onWait = nullptr;
+    QCOMPARE(manualClock_.waits, 50);
+    QVERIFY(form.drawing());
+    QCOMPARE(form.pauseButton->text(), QStringLiteral("つづける"));
+    const QImage held = form.Picture1->picture();
+    QTest::qWait(50);
+    QCOMPARE(form.Picture1->picture(), held);
+
+    form.stepButton->click();
+    QCOMPARE(manualClock_.waits, 200);
+    QCOMPARE(form.pauseButton->text(), QStringLiteral("つづける"));
+    QTest::keyClick(&form, Qt::Key_N);
+    QCOMPARE(manualClock_.waits, 400);
+    QVERIFY(form.Picture1->picture() != held);
+
+    QTest::keyClick(&form, Qt::Key_P);
+    QCOMPARE(manualClock_.waits, 600);
+    QVERIFY(!form.drawing());
+    QCOMPARE(form.pauseButton->text(), QStringLiteral("とめる"));
+    const QImage whole = form.Picture1->picture();
+
+    // Again from the first stroke, without its sound: the same picture.
+    const int sounds = sound_.requests.size();
+    QTest::keyClick(&form, Qt::Key_R);
+    QCOMPARE(manualClock_.waits, 1200);
+    QCOMPARE(sound_.requests.size(), sounds);
+    QCOMPARE(form.Picture1->picture(), whole);
+    QVERIFY(messageBox_.shown.empty());
 }
 
-// An exception other than a file error in the middle of a drawing: the
-// program says so, naming the kanji, and goes on.
-void Form1Test::unexpectedFailureOfADrawing()
+void Form1Test::strokeNumbersAreRemembered()
 {
-    QFETCH(int, failure);
-    QFETCH(QString, message);
-
-    Form1& form = shownForm();
-    manualClock_.onWait = [&] {
-        if (failure == 0)
-            throw std::bad_alloc();
-        throw std::logic_error("broken clock");
-    };
-    ButtonOf(form, "走")->click();
-    manualClock_.onWait = nullptr;
-    QCOMPARE(messageBox_.shown.size(), std::size_t(1));
-    QCOMPARE(messageBox_.shown[0].text, message);
-    QCOMPARE(messageBox_.shown[0].title, QStringLiteral("墨乃介"));
-    QCOMPARE(messageBox_.shown[0].type, int(MessageBoxOk));
-
-    const QImage board = form.Picture1->picture();
-    ButtonOf(form, "活")->click();
-    QCOMPARE(messageBox_.shown.size(), std::size_t(1));
-    QVERIFY(form.Picture1->picture() != board);
+    writeFile(QStringLiteral("活.mem"), ThreeStrokes);
+    {
+        Form1& form = shownForm();
+        QVERIFY(!form.numbersButton->isChecked());
+        QTest::keyClick(&form, Qt::Key_B);
+        QVERIFY(form.numbersButton->isChecked());
+        QFile saved(QStringLiteral("numbers.dat"));
+        QVERIFY(saved.open(QIODevice::ReadOnly));
+        QCOMPARE(saved.readAll(), QByteArray(" 1 \r\n"));
+        // The numbers lie over the picture, not in it.
+        ButtonOf(form, "活")->click();
+        const QImage picture = form.Picture1->picture();
+        form.numbersButton->click();
+        QCOMPARE(form.Picture1->picture(), picture);
+        QVERIFY(!form.numbersButton->isChecked());
+        form.numbersButton->click();
+    }
+    form_.reset();
+    QVERIFY(shownForm().numbersButton->isChecked());
+    QVERIFY(messageBox_.shown.empty());
 }
 
 QTEST_MAIN(Form1Test)

@@ -6,6 +6,7 @@
 #include "SpeedSetting.h"
 #include "SpeedStorage.h"
 #include "SpeedText.h"
+#include "StrokeNumbersSetting.h"
 
 #include <gtest/gtest.h>
 
@@ -210,3 +211,31 @@ TEST(SpeedTextTest, StoredLineReadsBackAsItsLevel)
 }
 
 } // namespace
+
+TEST(StrokeNumbersSettingTest, OnlyAStoredOneShowsTheNumbersAndNothingStoredStopsTheProgram)
+{
+    const struct {
+        std::optional<std::string> stored;
+        bool shown;
+    } cases[] = {
+        {" 1 \r\n", true}, {"1", true}, {" 0 \r\n", false}, {" 2 \r\n", false},
+        {"yes", false},    {"", false}, {std::nullopt, false},
+    };
+    for (const auto& c : cases) {
+        StoredLine line;
+        line.bytes = c.stored;
+        EXPECT_EQ(ReadStrokeNumbersShown(line), c.shown) << (c.stored ? *c.stored : "(nothing)");
+    }
+}
+
+TEST(StrokeNumbersSettingTest, SavingStoresTheSpeedFilesLineAndAFailureIsReported)
+{
+    StoredLine line;
+    SaveStrokeNumbersShown(line, true);
+    EXPECT_EQ(line.bytes, " 1 \r\n");
+    SaveStrokeNumbersShown(line, false);
+    EXPECT_EQ(line.bytes, " 0 \r\n");
+    line.refuseWrites = true;
+    EXPECT_THROW(SaveStrokeNumbersShown(line, true), FileError);
+    EXPECT_EQ(line.bytes, " 0 \r\n");
+}

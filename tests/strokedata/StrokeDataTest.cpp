@@ -5,6 +5,7 @@
 #include "KanjiVgFile.h"
 #include "StrokeCorrections.h"
 #include "StrokeFile.h"
+#include "StrokeNumbers.h"
 #include "StrokeRenderer.h"
 #include "StrokeTables.h"
 
@@ -322,6 +323,37 @@ TEST(CommittedStrokeFiles, LoadWithTheStrokeFileReader)
             EXPECT_EQ(caption.Second, file->captions[j].second);
             EXPECT_EQ(caption.Colour, 8);
             EXPECT_EQ(caption.Text, file->captions[j].text);
+        }
+    }
+}
+
+TEST(CommittedStrokeFiles, StrokeNumbersCoverNoStrokesStartNorEachOtherAndStayOnTheBoard)
+{
+    StrokeTables tables;
+    for (const KanjiEntry& entry : KanjiCatalogue()) {
+        SCOPED_TRACE(StrokeFileName(entry));
+        LoadStrokeFile(committedPath(entry).string(), tables);
+        const std::vector<StrokeNumberLabel> labels = PlaceStrokeNumbers(tables);
+        ASSERT_EQ(int(labels.size()), test::StrokeCountValue(entry.strokeCount));
+        for (std::size_t i = 0; i < labels.size(); ++i) {
+            const StrokeNumberLabel& label = labels[i];
+            SCOPED_TRACE(label.number);
+            EXPECT_EQ(label.number, int(i + 1));
+            ASSERT_GT(label.width, 0) << "no place found";
+            EXPECT_GE(label.left, 0);
+            EXPECT_GE(label.top, 0);
+            EXPECT_LE(label.left + label.width, DrawingArea);
+            EXPECT_LE(label.top + label.height, DrawingArea);
+            for (const StrokeNumberLabel& other : labels) {
+                const double dx = std::max({label.left - other.startX, 0.0, other.startX - label.left - label.width});
+                const double dy = std::max({label.top - other.startY, 0.0, other.startY - label.top - label.height});
+                EXPECT_GE(std::hypot(dx, dy), DotRadiusTwips) << "over the start of stroke " << other.number;
+                if (&other != &label) {
+                    EXPECT_FALSE(label.left < other.left + other.width && other.left < label.left + label.width &&
+                                 label.top < other.top + other.height && other.top < label.top + label.height)
+                        << "over the number " << other.number;
+                }
+            }
         }
     }
 }

@@ -49,6 +49,7 @@ void CanvasBoard::drawCircle(double x, double y, double radius)
     const double cx = geometry_.deviceX(x), cy = geometry_.deviceX(y);
     // The desktop fills the disc and then outlines it in black.
     if (fillSolid_ && fill_ == Black) {
+        ++dots_;
         add({Disc, cx, cy, geometry_.blackDotRadius(radius), double(Black)});
         return;
     }

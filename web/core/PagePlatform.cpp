@@ -52,26 +52,21 @@ EM_JS(int, page_write_stored, (const char* name, const char* bytes), {
     return result === 'ok' ? 1 : result === 'full' ? 0 : -1;
 });
 
-// Fetches a file of the site while the caller sleeps. Returns a buffer of the
-// core's (malloc) with the bytes, or null with *status set: the server's
-// answer (404 for a file that is not there), 0 when no server answered, -1
-// when the file is too large, -2 when it did not come in time, -3 when the
-// device is offline.
-EM_ASYNC_JS(char*, page_fetch_stroke_file, (const char* name, int* length, int* status, int most), {
-    const result = await Module.platform.fetchStrokeFile(UTF8ToString(name));
-    if (!result.bytes) {
-        HEAP32[status >> 2] = result.status;
-        return 0;
-    }
-    if (result.bytes.length > most) {
-        HEAP32[status >> 2] = -1;
-        return 0;
-    }
-    const buffer = _malloc(result.bytes.length + 1);
-    HEAPU8.set(result.bytes, buffer);
-    HEAP32[length >> 2] = result.bytes.length;
-    HEAP32[status >> 2] = 200;
-    return buffer;
+// Starts fetching a file of the site and returns at once; the answer comes
+// through sm_stroke_file_fetched (Exports.cpp): a buffer of the core's
+// (malloc) with the bytes, or null with the status.
+EM_JS(void, page_fetch_stroke_file, (const char* name, int most), {
+    Module.platform.fetchStrokeFile(UTF8ToString(name)).then((result) => {
+        if (!result.bytes) {
+            Module._sm_stroke_file_fetched(0, 0, result.status);
+        } else if (result.bytes.length > most) {
+            Module._sm_stroke_file_fetched(0, 0, -1);
+        } else {
+            const buffer = _malloc(result.bytes.length + 1);
+            HEAPU8.set(result.bytes, buffer);
+            Module._sm_stroke_file_fetched(buffer, result.bytes.length, 200);
+        }
+    });
 });
 
 // Storage switched off in the browser's settings (or a private window that
@@ -113,20 +108,33 @@ void PageLabels::setHint(const std::string& text) { page_set_hint(suminosuke::Jo
 
 void PageMessages::showError(const std::string& text) { page_show_message(text.c_str()); }
 
+bool SiteStrokeFiles::fetchFirst(const std::string& fileName)
+{
+    bytes_.clear();
+    status_ = 0;
+    page_fetch_stroke_file(fileName.c_str(), int(MaxStrokeFileBytes));
+    return true;
+}
+
+void SiteStrokeFiles::fetched(char* bytes, int length, int status)
+{
+    const Buffer buffer(bytes);
+    status_ = status;
+    if (buffer)
+        bytes_.assign(buffer.get(), std::size_t(length));
+}
+
 std::string SiteStrokeFiles::read(const std::string& fileName)
 {
-    int length = 0;
-    int status = 0;
-    const Buffer bytes(page_fetch_stroke_file(fileName.c_str(), &length, &status, int(MaxStrokeFileBytes)));
-    if (bytes)
-        return std::string(bytes.get(), std::size_t(length));
-    // The desktop's messages for a file that is not there and one too large
-    // to be a stroke file; the network's own reasons for the rest.
-    if (status == 404)
+    if (status_ == 200)
+        return std::move(bytes_);
+    // The desktop's messages for a file that is not there, one that cannot be
+    // read and one too large to be a stroke file.
+    if (status_ == 404)
         throw ReadFailure(fileName, ENOENT);
-    if (status == -1)
+    if (status_ == -1)
         throw ReadFailure(fileName, EFBIG);
-    throw ReadFailure(fileName, FetchFailureReason(status));
+    throw ReadFailure(fileName, FetchFailureReason(status_));
 }
 
 StoredSpeed::StoredSpeed(std::string defaultLine, MessageDisplay& messages)

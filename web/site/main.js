@@ -5,7 +5,7 @@
 import loadCore from './suminosuke.mjs';
 import { BoardCanvas } from './board.js';
 import { arrange, gridCells, layOutDialog, place, snap } from './layout.js';
-import { MessageBox, OfflineCache, ShownTime, Sound, fetchBytes, nextFrame, storedFiles } from './platform.js';
+import { FrameLoop, MessageBox, OfflineCache, ShownTime, Sound, fetchBytes, storedFiles } from './platform.js';
 
 const $ = (id) => document.getElementById(id);
 
@@ -26,6 +26,8 @@ const offlineCache = new OfflineCache({
   busy: () => Boolean(core && core._sm_busy()), started: () => $('start').hidden,
 });
 let boardRatio = 1;
+// The drawing's animation frames: each asks the core to draw what is due.
+const frames = new FrameLoop(() => core._sm_advance() !== 0);
 const kanjiButtons = [];
 // The sounds asked for, in order, for the browser test.
 const played = [];
@@ -44,7 +46,7 @@ function showHint(phrases) {
 // What the core calls (web/core/PagePlatform.cpp).
 const platform = {
   shownTime: () => shownTime.now(),
-  nextFrame,
+  wake: () => frames.wake(),
   paint: (shapes) => board.paint(shapes),
   playSound: (name) => {
     played.push(name);
