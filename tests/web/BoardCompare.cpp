@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// web-board-compare PAGE_BOARD.png STROKE_FILE RATIO
+// web-board-compare PAGE_BOARD.png STROKE_FILE RATIO [DOTS]
 //
 // Draws the stroke file on the desktop's drawing board, offscreen, at RATIO
 // device pixels per pixel, and compares its drawing area with the page's
@@ -9,7 +9,8 @@
 // sharp too. The
 // desktop's board goes beside the page's as NAME-desktop.png. Prints
 // what it found; exits 0 on a match, 1 when the boards differ, 2 on bad
-// arguments.
+// arguments. With DOTS, the desktop's board holds the drawing as it stands
+// after that many dots, for a page's board in the middle of a drawing.
 #include "AnimateStrokes.h"
 #include "BoardMatch.h"
 #include "Clock.h"
@@ -39,7 +40,7 @@ constexpr int BoardPixels = 1935 / 15;
 
 int main(int argc, char* argv[])
 {
-    if (argc != 4) {
+    if (argc != 4 && argc != 5) {
         std::fprintf(stderr, "usage: web-board-compare PAGE_BOARD.png STROKE_FILE RATIO\n");
         return 2;
     }
@@ -64,7 +65,10 @@ int main(int argc, char* argv[])
     StrokeTables tables;
     try {
         StrokeRenderer renderer = AnimateStrokes(argv[2], speedLevel, tables, board, {});
-        DrawToTheEnd(renderer);
+        if (argc > 4)
+            renderer.advance(Clock::Duration::max(), std::atoll(argv[4]));
+        else
+            DrawToTheEnd(renderer);
     } catch (const FileError& error) {
         std::fprintf(stderr, "web-board-compare: %s\n", error.what());
         return 2;

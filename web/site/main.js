@@ -18,6 +18,9 @@ const WindowControls = [
   ['Label5', 3360, 4080, 255, 255], ['Label2', 3720, 4080, 3015, 255],
   ['Label6', 3360, 4320, 255, 255], ['Label3', 3720, 4320, 4815, 255],
   ['Label7', 3360, 3360, 2175, 615],
+  // The teacher's controls, as on the desktop: above the board.
+  ['pauseButton', 3330, 60, 1110, 300], ['stepButton', 4470, 60, 1110, 300],
+  ['replayButton', 3330, 390, 1110, 300], ['numbersButton', 4470, 390, 1110, 300],
 ];
 // Client size, then where the window opens relative to the main window's
 // client area (their screen places on the desktop), then the controls.
@@ -37,7 +40,39 @@ const board = new BoardCanvas($('Picture1'), getComputedStyle(document.documentE
 let core = null;
 let unit = 1;
 // The drawing's animation frames: each asks the core to draw what is due.
-const frames = new FrameLoop(() => core._sm_advance() !== 0);
+const frames = new FrameLoop(() => {
+  const more = core._sm_advance() !== 0;
+  showDrawingState();
+  return more;
+});
+
+// The controls as the drawing stands: 「つづける」 while it is stopped.
+function showDrawingState() {
+  const caption = core._sm_paused() ? 'つづける' : 'とめる';
+  const pause = $('pauseButton');
+  if (pause.textContent !== caption) pause.textContent = caption;
+  $('numbersButton').setAttribute('aria-pressed', String(core._sm_numbers_shown() !== 0));
+}
+
+// The kanji that wait their turn, each with its place (a badge drawn from
+// data-wait, so that the button's text stays its kanji).
+function showWaiting(buttons) {
+  for (const button of kanjiButtons) {
+    const place = buttons.indexOf(button.buttonNumber);
+    if (place < 0) {
+      if (button.dataset.wait) {
+        delete button.dataset.wait;
+        button.setAttribute('aria-label', button.textContent);
+      }
+      continue;
+    }
+    const text = String(place + 1);
+    if (button.dataset.wait === text) continue;
+    button.dataset.wait = text;
+    button.setAttribute('aria-label', `${button.textContent}（${text}ばんめに まっています）`);
+  }
+}
+
 const kanjiButtons = [];
 // The sounds asked for, in order, for the browser test.
 const played = [];
@@ -46,6 +81,7 @@ const played = [];
 const platform = {
   shownTime: () => shownTime.now(),
   wake: () => frames.wake(),
+  showWaiting: (buttons) => showWaiting(buttons),
   paint: (shapes) => board.paint(shapes),
   playSound: (name) => {
     played.push(name);
@@ -108,6 +144,8 @@ function makeKanjiButtons(catalogue) {
     button.className = 'kanji';
     button.id = `Command${entry.button}`;
     button.textContent = entry.kanji;
+    button.buttonNumber = entry.button;
+    button.setAttribute('aria-label', entry.kanji);
     button.twipsLeft = entry.left;
     button.twipsTop = entry.top;
     // The core keeps a tap that comes during a drawing and runs it after.
@@ -161,6 +199,31 @@ function wireDialogs() {
   }
 }
 
+// The teacher's controls act at once; P, N, R and B do the same from the keyboard.
+function wireControls() {
+  const controls = {
+    pauseButton: () => core._sm_pause_or_go_on(),
+    stepButton: () => core._sm_step(),
+    replayButton: () => core._sm_replay(),
+    numbersButton: () => core._sm_numbers(core._sm_numbers_shown() ? 0 : 1),
+  };
+  for (const [id, act] of Object.entries(controls)) {
+    $(id).addEventListener('click', () => {
+      act();
+      showDrawingState();
+    });
+  }
+  const keys = { p: 'pauseButton', n: 'stepButton', r: 'replayButton', b: 'numbersButton' };
+  document.addEventListener('keydown', (event) => {
+    const id = keys[event.key.toLowerCase()];
+    if (!id || event.ctrlKey || event.altKey || event.metaKey || !$('start').hidden) return;
+    if (document.querySelector('dialog[open]')) return;
+    event.preventDefault();
+    $(id).click();
+  });
+  showDrawingState();
+}
+
 function wireStart() {
   const begin = $('begin');
   begin.addEventListener('click', () => {
@@ -184,6 +247,7 @@ async function main() {
   $('Form3').querySelector('.text').textContent = core.UTF8ToString(core._sm_notes_text());
   $('Form2').querySelector('.text').textContent = core.UTF8ToString(core._sm_version_text());
   layOut();
+  wireControls();
   wireStart();
   if ('serviceWorker' in navigator) navigator.serviceWorker.register('sw.js').catch(() => {});
   document.documentElement.dataset.ready = 'yes';
@@ -198,5 +262,7 @@ window.suminosuke = {
   boardRatio: () => unit * (devicePixelRatio || 1),
   busy: () => Boolean(core && core._sm_busy()),
   clockWaits: () => core._sm_clock_waits(),
+  paused: () => Boolean(core && core._sm_paused()),
+  numbersPicture: () => board.overlay.toDataURL('image/png'),
   played,
 };
