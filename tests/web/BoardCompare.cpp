@@ -33,6 +33,32 @@ namespace {
 
 bool isDark(QRgb pixel) { return qGray(pixel) < 128; }
 
+// The light red of the lines, arcs and discs of a stroke file.
+bool isRed(QRgb pixel) { return qRed(pixel) > 200 && qGreen(pixel) < 180 && qBlue(pixel) < 180; }
+
+// The share of one board's red pixels that have a red pixel of the other
+// within a pixel: thin antialiased lines differ by a pixel between two
+// painters, and an arc in the wrong place or of the wrong shape misses by
+// far more.
+double RedNearRed(const QImage& one, const QImage& other, long long& count)
+{
+    long long near = 0;
+    count = 0;
+    for (int y = 0; y < one.height(); ++y) {
+        for (int x = 0; x < one.width(); ++x) {
+            if (!isRed(one.pixel(x, y)))
+                continue;
+            ++count;
+            bool found = false;
+            for (int dy = -1; dy <= 1 && !found; ++dy)
+                for (int dx = -1; dx <= 1 && !found; ++dx)
+                    found = other.valid(x + dx, y + dy) && isRed(other.pixel(x + dx, y + dy));
+            near += found;
+        }
+    }
+    return count ? double(near) / double(count) : 1;
+}
+
 constexpr double LeastOverlap = 0.97;
 constexpr int BoardPixels = 1935 / 15;
 
@@ -97,7 +123,15 @@ int main(int argc, char* argv[])
     std::printf("%s at %.4g: dark pixels page %lld, desktop %lld, overlap %.4f\n", argv[2], ratio, pageDark,
                 desktopDark, overlap);
 
-    const bool matches = overlap >= LeastOverlap && desktopDark > 50;
+    long long pageRed = 0, desktopRed = 0;
+    const double pageRedNear = RedNearRed(page, desktop, pageRed);
+    const double desktopRedNear = RedNearRed(desktop, page, desktopRed);
+    if (pageRed + desktopRed > 0)
+        std::printf("light red pixels page %lld, desktop %lld, near the other's %.4f and %.4f\n", pageRed,
+                    desktopRed, pageRedNear, desktopRedNear);
+    const bool redMatches = pageRedNear >= LeastOverlap && desktopRedNear >= LeastOverlap &&
+                            (pageRed == 0) == (desktopRed == 0);
+    const bool matches = overlap >= LeastOverlap && desktopDark > 50 && redMatches;
     // The guide lines' check knows whole device pixels per pixel only.
     if (ratio != std::floor(ratio))
         return matches ? 0 : 1;

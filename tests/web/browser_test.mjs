@@ -57,14 +57,14 @@ async function tapKanji(browser, kanji, options) {
 // The page's board against the desktop's, drawn from the same stroke file at
 // the same size; with `dots`, the desktop's holds only that many of the
 // drawing's dots.
-async function compareBoard(browser, kanji, tag, dots) {
+async function compareBoard(browser, kanji, tag, dots, strokeFile = join(strokes, `${kanji}.mem`)) {
   const picture = await browser.evaluate('window.suminosuke.boardPicture()');
   const ratio = await browser.evaluate('window.suminosuke.boardRatio()');
   const file = join(out, `board-${tag}.png`);
   writeFileSync(file, Buffer.from(picture.split(',')[1], 'base64'));
   const extra = dots === undefined ? [] : [String(dots)];
   try {
-    const report = execFileSync(compareTool, [file, join(strokes, `${kanji}.mem`), String(ratio), ...extra],
+    const report = execFileSync(compareTool, [file, strokeFile, String(ratio), ...extra],
       { encoding: 'utf8' });
     console.log(`      ${report.trim().split('\n').join('\n      ')}`);
   } catch (error) {
@@ -300,6 +300,14 @@ try {
 const broken = mkdtempSync(join(tmpdir(), 'suminosuke-site-'));
 cpSync(site, broken, { recursive: true });
 rmSync(join(broken, 'strokes', '刀.mem'));
+// 牛 of that site draws every kind of circle mark, at aspect ratios other
+// than 1, and a red line: shapes that none of the program's files has.
+const marks = join(broken, 'strokes', '牛.mem');
+writeFileSync(marks, ['1', '1,1500,1500,2400,1500,1,0,0,7,0,0', '2,2700,2700,0.5,2.5,4,0,600,6,0,0.5',
+  '3,1800,3600,1,1,4,0,450,6,0,2', '4,3600,3600,-0.3,-2,4,0,500,3,0,0.6', '5,4500,1500,0,0,4,0,0,6,1,0',
+  '6,900,4800,4500,4800,1,0,0,6,0,0', '7,4200,2400,-2.5,1.2,4,0,400,6,0,1.8', '8,99999', '99999', ''].join('\r\n'));
+const marksCopy = join(tmpdir(), `suminosuke-marks-${process.pid}.mem`);
+cpSync(marks, marksCopy);
 const brokenServer = await serve(serveTool, broken);
 const second = await Browser.launch({ width: 768, height: 1024 });
 try {
@@ -346,6 +354,14 @@ try {
     await second.tap('#Form5-Command2');
   });
 
+  await check('arcs, ellipses, pies and discs at aspect ratios other than 1 as the desktop draws them', async () => {
+    await start(second, brokenServer.address);
+    await second.evaluate("localStorage.setItem('speed.dat', ' 1 \\r\\n')");
+    await tapKanji(second, '牛');
+    await drawn(second);
+    await compareBoard(second, '牛', 'marks', undefined, marksCopy);
+  });
+
   await check('the strokes\' numbers on 曜 on a tablet, kept in the browser', async () => {
     await start(second, brokenServer.address);
     await second.evaluate("localStorage.setItem('speed.dat', ' 1 \\r\\n')");
@@ -389,6 +405,7 @@ try {
   await second.close();
   await brokenServer.stop();
   rmSync(broken, { recursive: true, force: true });
+  rmSync(marksCopy, { force: true });
 }
 
 console.log(failures.length ? `${failures.length} failed: ${failures.join('; ')}` : 'all passed');
