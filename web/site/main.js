@@ -42,7 +42,8 @@ let unit = 1;
 // The drawing's animation frames: each asks the core to draw what is due.
 const frames = new FrameLoop(() => {
   const more = core._sm_advance() !== 0;
-  showDrawingState();
+  // A step ends stopped: the frames end there too.
+  if (!more) showDrawingState();
   return more;
 });
 
@@ -51,7 +52,9 @@ function showDrawingState() {
   const caption = core._sm_paused() ? 'つづける' : 'とめる';
   const pause = $('pauseButton');
   if (pause.textContent !== caption) pause.textContent = caption;
-  $('numbersButton').setAttribute('aria-pressed', String(core._sm_numbers_shown() !== 0));
+  const pressed = String(core._sm_numbers_shown() !== 0);
+  const numbers = $('numbersButton');
+  if (numbers.getAttribute('aria-pressed') !== pressed) numbers.setAttribute('aria-pressed', pressed);
 }
 
 // The kanji that wait their turn, each with its place (a badge drawn from
