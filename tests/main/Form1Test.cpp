@@ -157,6 +157,14 @@ private:
     RecordingSound sound_;
     ScriptedMessageBox messageBox_;
     ManualClock manualClock_;
+    // The program's own timer, made by a test that needs it; it outlives the
+    // form, which leaves it in its destructor.
+    std::unique_ptr<RealClock> realClock_;
+    RealClock& realClock()
+    {
+        realClock_ = std::make_unique<RealClock>();
+        return *realClock_;
+    }
     std::unique_ptr<Services> services_;
     std::unique_ptr<Form1> form_;
 };
@@ -181,6 +189,7 @@ void Form1Test::cleanup()
 {
     form_.reset();
     services_.reset();
+    realClock_.reset();
     QDir::setCurrent(oldDir_);
     runDir_.reset();
 }
@@ -650,7 +659,7 @@ void Form1Test::clicksDuringDrawing()
     QFETCH(QStringList, clicks);
     QFETCH(QStringList, clicksDuring);
 
-    RealClock clock;
+    RealClock& clock = realClock();
     Form1& form = makeForm(clock);
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
@@ -708,7 +717,7 @@ void Form1Test::closeDuringDrawing()
 {
     QFETCH(bool, fromWindowSystem);
 
-    RealClock clock;
+    RealClock& clock = realClock();
     Form1& form = makeForm(clock);
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
@@ -752,7 +761,7 @@ void Form1Test::inputQueuedBehindACloseIsDropped()
 {
     QFETCH(QString, queued);
 
-    RealClock clock;
+    RealClock& clock = realClock();
     Form1& form = makeForm(clock);
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
