@@ -5,11 +5,13 @@
 #include "DrawingTimer.h"
 
 #include <QEventLoop>
+#include <QTimer>
 
 namespace suminosuke::bench {
 
-// Draws a stroke file as the program does: from the drawing's timer on the
-// event loop, in real time. Returns once the drawing is over.
+// Draws a stroke file as the program does: started from a turn of the event
+// loop, as a click is, and driven from the drawing's timer on it, in real
+// time. Returns once the drawing is over.
 inline void DrawInRealTime(const std::string& file, std::int16_t& speedLevel, StrokeTables& tables,
                            Surface& surface, Clock& clock)
 {
@@ -22,9 +24,8 @@ inline void DrawInRealTime(const std::string& file, std::int16_t& speedLevel, St
             loop.quit();
         return next;
     });
-    timer.run();
-    if (!renderer.finished())
-        loop.exec();
+    QTimer::singleShot(0, &timer, [&] { timer.run(); });
+    loop.exec();
 }
 
 } // namespace suminosuke::bench

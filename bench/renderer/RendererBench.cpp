@@ -491,7 +491,8 @@ int main(int argc, char* argv[])
                 "60 Hz frame, 16.7 ms)%s\n",
                 milliseconds(late.drawn), milliseconds(late.shown), missed(milliseconds(late.shown) <= FrameMs));
 
-    // A click during the drawing waits, costs no CPU meanwhile, and arrives after.
+    // A click during the drawing reaches the window at once and costs no CPU
+    // beside the drawing.
     QWindow* handle = window.windowHandle();
     QTimer::singleShot(100, [handle] {
         QWindowSystemInterface::handleMouseEvent<QWindowSystemInterface::AsynchronousDelivery>(
@@ -501,7 +502,7 @@ int main(int argc, char* argv[])
     const Run clicked = DrawAll({slow.front()}, 5, *board, clock, tables);
     const int pressesDuring = window.presses;
     QCoreApplication::processEvents();
-    std::printf("level 5 with a click held back: CPU / wall = %.3f; clicks handled during the drawing %d, "
+    std::printf("level 5 with a click during it: CPU / wall = %.3f; clicks handled during the drawing %d, "
                 "after it %d\n",
                 seconds(clicked.cpu) / seconds(clicked.wall), pressesDuring, window.presses - pressesDuring);
 

@@ -347,7 +347,7 @@ TEST_F(KanjiSelectionTest, CloseDuringADrawingWaitsForItsEndAndDropsWhatCameMean
     EXPECT_EQ(out.linesStartingWith("close").size(), 1u);
 }
 
-TEST_F(KanjiSelectionTest, CloseDuringAFailedDrawingShowsNoMessage)
+TEST_F(KanjiSelectionTest, CloseDuringADrawingDropsTheFailureOfAnEntryKeptBehindIt)
 {
     // The close comes during the first drawing; the one kept behind it would fail.
     strokes.files.erase("走.mem");
@@ -359,6 +359,57 @@ TEST_F(KanjiSelectionTest, CloseDuringAFailedDrawingShowsNoMessage)
     EXPECT_EQ(out.log.back(), "close");
     EXPECT_TRUE(out.linesStartingWith("message").empty());
     EXPECT_EQ(out.linesStartingWith("sound"), std::vector<std::string>{"sound 活.wav"});
+}
+
+TEST_F(KanjiSelectionTest, CloseDuringAFailedDrawingShowsItsMessageThenCloses)
+{
+    // The drawing during which the close comes fails itself: its message is
+    // not lost, and the window goes once it has been shown.
+    clock.atWait[2] = [&] {
+        select("走");
+        EXPECT_FALSE(selection.mayClose());
+    };
+    clock.atWait[3] = [] { throw std::bad_alloc(); };
+    select("活");
+    const std::vector<std::string> last(out.log.end() - 2, out.log.end());
+    EXPECT_EQ(last, (std::vector<std::string>{"message 「活」を描くためのメモリが足りません。", "close"}));
+    EXPECT_EQ(out.linesStartingWith("sound"), std::vector<std::string>{"sound 活.wav"});
+}
+
+TEST_F(KanjiSelectionTest, TeachersControlsActAtOnceAndAreNeverKept)
+{
+    const int waitsOfKatsu = waitsOf("活");
+    // Stopped at the second dot, with 走 clicked meanwhile: nothing more is
+    // drawn and 走 waits.
+    clock.atWait[2] = [&] {
+        select("走");
+        selection.pause(clock.now());
+    };
+    select("活");
+    EXPECT_EQ(clock.waits, 2);
+    EXPECT_TRUE(selection.paused());
+    EXPECT_TRUE(selection.drawing());
+    ASSERT_EQ(selection.waiting().size(), 1u);
+    // A close during the stopped drawing lets it go on to its end, then closes.
+    clock.atWait.clear();
+    EXPECT_FALSE(selection.mayClose(clock.now()));
+    EXPECT_FALSE(selection.paused());
+    clock.run(selection);
+    EXPECT_EQ(clock.waits, waitsOfKatsu);
+    EXPECT_EQ(out.log.back(), "close");
+    EXPECT_EQ(out.linesStartingWith("sound"), std::vector<std::string>{"sound 活.wav"});
+
+    // Again, between drawings: the last kanji is drawn again without its
+    // sound or labels; a click meanwhile waits for its end.
+    out.log.clear();
+    clock.waits = 0;
+    selection.replay(clock.now());
+    EXPECT_TRUE(selection.drawing());
+    clock.atWait[1] = [&] { select("走"); };
+    clock.run(selection);
+    EXPECT_EQ(out.log.front(), "board back 15");
+    EXPECT_EQ(out.linesStartingWith("sound"), std::vector<std::string>{"sound 走.wav"});
+    EXPECT_EQ(clock.waits, waitsOfKatsu + waitsOf("走"));
 }
 
 TEST_F(KanjiSelectionTest, CloseAcceptedWhileAFailureIsShownDropsWhatWaits)

@@ -234,9 +234,15 @@ void SoundTest::modulesOfAnotherBuildOrWithoutAPlayerAreRefused()
         {SUMINOSUKE_FAKE_SOUND_MODULE_1, "音声モジュールが再生の用意をできません"},
         {SUMINOSUKE_FAKE_SOUND_MODULE_2, "このプログラムのものではありません"},
         {SUMINOSUKE_FAKE_SOUND_MODULE_3, "このプログラムのものではありません"},
-#ifdef SUMINOSUKE_FAKE_SOUND_MODULE_4
+        // Each part of the version counts, and so does its end.
+        {SUMINOSUKE_FAKE_SOUND_MODULE_4, "このプログラムのものではありません"},
+        {SUMINOSUKE_FAKE_SOUND_MODULE_5, "このプログラムのものではありません"},
+        {SUMINOSUKE_FAKE_SOUND_MODULE_6, "このプログラムのものではありません"},
+        {SUMINOSUKE_FAKE_SOUND_MODULE_7, "このプログラムのものではありません"},
+        {SUMINOSUKE_FAKE_SOUND_MODULE_8, "このプログラムのものではありません"},
+#ifdef SUMINOSUKE_FAKE_SOUND_MODULE_9
         // Refused before it is loaded, which would end this process.
-        {SUMINOSUKE_FAKE_SOUND_MODULE_4, "with sanitizers"},
+        {SUMINOSUKE_FAKE_SOUND_MODULE_9, "with sanitizers"},
 #endif
     };
     PaintedWindow window;

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// web-board-compare PAGE_BOARD.png STROKE_FILE RATIO
+// web-board-compare PAGE_BOARD.png STROKE_FILE RATIO [DOTS]
 //
 // Draws the stroke file on the desktop's drawing board, offscreen, at RATIO
 // device pixels per pixel, and compares its drawing area with the page's
@@ -9,7 +9,8 @@
 // sharp too. The
 // desktop's board goes beside the page's as NAME-desktop.png. Prints
 // what it found; exits 0 on a match, 1 when the boards differ, 2 on bad
-// arguments.
+// arguments. With DOTS, the desktop's board holds the drawing as it stands
+// after that many dots, for a page's board in the middle of a drawing.
 #include "AnimateStrokes.h"
 #include "BoardMatch.h"
 #include "Clock.h"
@@ -32,6 +33,32 @@ namespace {
 
 bool isDark(QRgb pixel) { return qGray(pixel) < 128; }
 
+// The light red of the lines, arcs and discs of a stroke file.
+bool isRed(QRgb pixel) { return qRed(pixel) > 200 && qGreen(pixel) < 180 && qBlue(pixel) < 180; }
+
+// The share of one board's red pixels that have a red pixel of the other
+// within a pixel: thin antialiased lines differ by a pixel between two
+// painters, and an arc in the wrong place or of the wrong shape misses by
+// far more.
+double RedNearRed(const QImage& one, const QImage& other, long long& count)
+{
+    long long near = 0;
+    count = 0;
+    for (int y = 0; y < one.height(); ++y) {
+        for (int x = 0; x < one.width(); ++x) {
+            if (!isRed(one.pixel(x, y)))
+                continue;
+            ++count;
+            bool found = false;
+            for (int dy = -1; dy <= 1 && !found; ++dy)
+                for (int dx = -1; dx <= 1 && !found; ++dx)
+                    found = other.valid(x + dx, y + dy) && isRed(other.pixel(x + dx, y + dy));
+            near += found;
+        }
+    }
+    return count ? double(near) / double(count) : 1;
+}
+
 constexpr double LeastOverlap = 0.97;
 constexpr int BoardPixels = 1935 / 15;
 
@@ -39,7 +66,7 @@ constexpr int BoardPixels = 1935 / 15;
 
 int main(int argc, char* argv[])
 {
-    if (argc != 4) {
+    if (argc != 4 && argc != 5) {
         std::fprintf(stderr, "usage: web-board-compare PAGE_BOARD.png STROKE_FILE RATIO\n");
         return 2;
     }
@@ -64,7 +91,10 @@ int main(int argc, char* argv[])
     StrokeTables tables;
     try {
         StrokeRenderer renderer = AnimateStrokes(argv[2], speedLevel, tables, board, {});
-        DrawToTheEnd(renderer);
+        if (argc > 4)
+            renderer.advance(Clock::Duration::max(), std::atoll(argv[4]));
+        else
+            DrawToTheEnd(renderer);
     } catch (const FileError& error) {
         std::fprintf(stderr, "web-board-compare: %s\n", error.what());
         return 2;
@@ -93,7 +123,15 @@ int main(int argc, char* argv[])
     std::printf("%s at %.4g: dark pixels page %lld, desktop %lld, overlap %.4f\n", argv[2], ratio, pageDark,
                 desktopDark, overlap);
 
-    const bool matches = overlap >= LeastOverlap && desktopDark > 50;
+    long long pageRed = 0, desktopRed = 0;
+    const double pageRedNear = RedNearRed(page, desktop, pageRed);
+    const double desktopRedNear = RedNearRed(desktop, page, desktopRed);
+    if (pageRed + desktopRed > 0)
+        std::printf("light red pixels page %lld, desktop %lld, near the other's %.4f and %.4f\n", pageRed,
+                    desktopRed, pageRedNear, desktopRedNear);
+    const bool redMatches = pageRedNear >= LeastOverlap && desktopRedNear >= LeastOverlap &&
+                            (pageRed == 0) == (desktopRed == 0);
+    const bool matches = overlap >= LeastOverlap && desktopDark > 50 && redMatches;
     // The guide lines' check knows whole device pixels per pixel only.
     if (ratio != std::floor(ratio))
         return matches ? 0 : 1;

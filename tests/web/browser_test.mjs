@@ -11,7 +11,9 @@
 // server stopped; stroke files that are missing, fail or never come, a voice
 // that cannot be decoded, a level that cannot be read or stored or that
 // another tab saves; a new version arriving through a server that lets the
-// browser keep old files, on a site in a folder of its server.
+// browser keep old files, on a site in a folder of its server; and the
+// teacher's controls: stop, one stroke at a time, go on, again, and the
+// strokes' numbers.
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import { cpSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
@@ -61,19 +63,44 @@ async function tapKanji(browser, kanji, options) {
 }
 
 // The page's board against the desktop's, drawn from the same stroke file at
-// the same size.
-async function compareBoard(browser, kanji, tag) {
+// the same size; with `dots`, the desktop's holds only that many of the
+// drawing's dots.
+async function compareBoard(browser, kanji, tag, dots, strokeFile = join(strokes, `${kanji}.mem`)) {
   const picture = await browser.evaluate('window.suminosuke.boardPicture()');
   const ratio = await browser.evaluate('window.suminosuke.boardRatio()');
   const file = join(out, `board-${tag}.png`);
   writeFileSync(file, Buffer.from(picture.split(',')[1], 'base64'));
+  const extra = dots === undefined ? [] : [String(dots)];
   try {
-    const report = execFileSync(compareTool, [file, join(strokes, `${kanji}.mem`), String(ratio)], { encoding: 'utf8' });
+    const report = execFileSync(compareTool, [file, strokeFile, String(ratio), ...extra],
+      { encoding: 'utf8' });
     console.log(`      ${report.trim().split('\n').join('\n      ')}`);
   } catch (error) {
     throw new Error(`${kanji}: the board differs from the desktop's\n${error.stdout}${error.stderr}`);
   }
 }
+
+// The dots drawn by the end of each stroke of a kanji, from its stroke file:
+// one per whole twip of each record's length, grouped by the record's number.
+function strokeEnds(kanji) {
+  const lines = readFileSync(join(strokes, `${kanji}.mem`), 'utf8').split(/\r?\n/).slice(1);
+  const twips = (v) => Math.floor(Number(v) / 3 + 0.5);
+  const ends = [];
+  let total = 0;
+  let last = null;
+  for (const line of lines) {
+    const fields = line.split(',');
+    if (fields.length < 11) break;
+    const [number, x1, y1, x2, y2] = fields;
+    if (last !== null && number !== last) ends.push(total);
+    last = number;
+    total += Math.floor(Math.hypot(twips(x2) - twips(x1), twips(y2) - twips(y1)));
+  }
+  ends.push(total);
+  return ends;
+}
+
+const pause = (ms) => `new Promise((resolve) => setTimeout(resolve, ${ms}))`;
 
 async function speedDialog(browser, steps) {
   await browser.tap('#speed');
@@ -216,6 +243,63 @@ try {
     assert.equal(await text(browser, 'Label2'), 'カツ');
   });
 
+  await check('a waiting kanji shows its place, and one that waits or is drawn is not kept again', async () => {
+    await browser.evaluate('window.suminosuke.played.length = 0');
+    await tapKanji(browser, '曜');
+    await browser.until('window.suminosuke.busy()', 'the drawing of 曜 going on');
+    for (const kanji of ['刀', '曜', '活', '刀', '活']) await tapKanji(browser, kanji);
+    const waiting = await browser.evaluate(`[...document.querySelectorAll('.kanji[data-wait]')]
+      .map((button) => button.textContent + button.dataset.wait).sort()`);
+    assert.deepEqual(waiting, ['刀1', '活2']);
+    writeFileSync(join(out, 'waiting.png'), await browser.screenshot());
+    await drawn(browser);
+    assert.deepEqual(await browser.evaluate('window.suminosuke.played'), ['曜.wav', '刀.wav', '活.wav']);
+    assert.equal(await browser.evaluate("document.querySelectorAll('.kanji[data-wait]').length"), 0);
+  });
+
+  await check('stop in the middle of 曜: the picture holds, three strokes one by one, go on, again', async () => {
+    const waits = () => browser.evaluate('window.suminosuke.clockWaits()');
+    const ends = strokeEnds('曜');
+    await browser.evaluate('window.suminosuke.played.length = 0');
+    const begun = await waits();
+    await tapKanji(browser, '曜');
+    await browser.until(`window.suminosuke.clockWaits() > ${begun + 1200}`, 'the drawing of 曜 well begun');
+    await browser.tap('#pauseButton', { touch: true });
+    assert.equal(await browser.evaluate('window.suminosuke.paused()'), true);
+    assert.equal(await text(browser, 'pauseButton'), 'つづける');
+    const stoppedAt = await waits();
+    const held = await browser.evaluate('window.suminosuke.boardPicture()');
+    await browser.evaluate(pause(2000));
+    assert.equal(await waits(), stoppedAt, 'drawn while stopped');
+    assert.equal(await browser.evaluate('window.suminosuke.boardPicture()'), held, 'the picture changed');
+    // What the canvas shows in the middle is the desktop's board after as many dots.
+    await compareBoard(browser, '曜', 'stopped', stoppedAt - begun);
+    writeFileSync(join(out, 'stopped.png'), await browser.screenshot());
+
+    let at = stoppedAt;
+    for (let step = 1; step <= 3; ++step) {
+      await browser.tap('#stepButton');
+      await browser.until(`window.suminosuke.paused() && window.suminosuke.clockWaits() > ${at}`, `step ${step}`);
+      at = await waits();
+      assert.ok(ends.includes(at - begun), `step ${step} stopped after ${at - begun} dots, not at a stroke's end`);
+      assert.equal(ends.indexOf(at - begun), ends.findIndex((end) => end > stoppedAt - begun) + step - 1,
+        `step ${step} did not draw one stroke`);
+    }
+    await compareBoard(browser, '曜', 'stepped', at - begun);
+    await browser.key('p', 'KeyP', 80);
+    assert.equal(await text(browser, 'pauseButton'), 'とめる');
+    await drawn(browser);
+    assert.equal(await waits(), begun + ends.at(-1));
+    await compareBoard(browser, '曜', 'went-on');
+
+    await browser.tap('#replayButton');
+    assert.equal(await browser.evaluate('window.suminosuke.busy()'), true);
+    await drawn(browser);
+    assert.equal(await waits(), begun + 2 * ends.at(-1));
+    assert.deepEqual(await browser.evaluate('window.suminosuke.played'), ['曜.wav'], 'again means no new sound');
+    await compareBoard(browser, '曜', 'again');
+  });
+
   await check('a drawing in a hidden tab goes on from where it was when the tab is shown again', async () => {
     // The renderer waits once after every dot: its waits tell how far a
     // drawing has come.
@@ -285,12 +369,20 @@ try {
 }
 
 // A site whose stroke file of 刀 is missing and whose voice of 活 is broken,
-// in a browser of its own; its server fails some files on purpose.
+// in a browser of its own; its server fails some files on purpose. 牛 of
+// that site draws every kind of circle mark, at aspect ratios other than 1,
+// and a red line: shapes that none of the program's files has.
+const marksText = ['1', '1,1500,1500,2400,1500,1,0,0,7,0,0', '2,2700,2700,0.5,2.5,4,0,600,6,0,0.5',
+  '3,1800,3600,1,1,4,0,450,6,0,2', '4,3600,3600,-0.3,-2,4,0,500,3,0,0.6', '5,4500,1500,0,0,4,0,0,6,1,0',
+  '6,900,4800,4500,4800,1,0,0,6,0,0', '7,4200,2400,-2.5,1.2,4,0,400,6,0,1.8', '8,99999', '99999', ''].join('\r\n');
 const broken = copyOfSite((copy) => {
   rmSync(join(copy, 'strokes', '刀.mem'));
   writeFileSync(join(copy, 'voices', '活.m4a'), 'not a voice');
   for (const kanji of ['羽', '雪', '春', '晴']) rmSync(join(copy, 'strokes', `${kanji}.mem`));
+  writeFileSync(join(copy, 'strokes', '牛.mem'), marksText);
 });
+const marksCopy = join(tmpdir(), `suminosuke-marks-${process.pid}.mem`);
+writeFileSync(marksCopy, marksText);
 const brokenOptions = ['--answer', 'strokes/羽.mem=trickle', '--answer', 'strokes/雪.mem=500'];
 let brokenServer = await serve(serveTool, broken, brokenOptions);
 const second = await Browser.launch({ width: 768, height: 1024 });
@@ -472,6 +564,41 @@ try {
     await second.tap('#Form5-Command2');
   });
 
+  await check('arcs, ellipses, pies and discs at aspect ratios other than 1 as the desktop draws them', async () => {
+    await start(second, brokenServer.address);
+    await second.evaluate("localStorage.setItem('speed.dat', ' 1 \\r\\n')");
+    await tapKanji(second, '牛');
+    await drawn(second);
+    await compareBoard(second, '牛', 'marks', undefined, marksCopy);
+  });
+
+  await check('the strokes\' numbers on 曜 on a tablet, kept in the browser', async () => {
+    await start(second, brokenServer.address);
+    await second.evaluate("localStorage.setItem('speed.dat', ' 1 \\r\\n')");
+    assert.equal(await second.evaluate("document.getElementById('numbersButton').getAttribute('aria-pressed')"), 'false');
+    await second.tap('#numbersButton', { touch: true });
+    assert.equal(await second.evaluate("localStorage.getItem('numbers.dat')"), ' 1 \r\n');
+    await tapKanji(second, '曜');
+    await drawn(second);
+    // The numbers lie over the board, not in its picture.
+    await compareBoard(second, '曜', 'numbers');
+    const red = await second.evaluate(`(() => {
+      const overlay = document.querySelector('.board-numbers');
+      const data = overlay.getContext('2d').getImageData(0, 0, overlay.width, overlay.height).data;
+      let red = 0;
+      for (let i = 0; i < data.length; i += 4) red += data[i + 3] > 128 && data[i] > 200 && data[i + 1] < 140;
+      return red;
+    })()`);
+    assert.ok(red > 200, `only ${red} red pixels of numbers`);
+    writeFileSync(join(out, 'numbers-tablet.png'), await second.screenshot());
+    await second.reload();
+    await second.until("document.documentElement.dataset.ready === 'yes'");
+    await second.tap('#begin');
+    assert.equal(await second.evaluate("document.getElementById('numbersButton').getAttribute('aria-pressed')"), 'true');
+    await second.tap('#numbersButton');
+    assert.equal(await second.evaluate("localStorage.getItem('numbers.dat')"), ' 0 \r\n');
+  });
+
   await check('at a device pixel ratio of 2 the board matches and its guide lines are sharp', async () => {
     // Two device pixels to a CSS pixel: the board's ratio is then beyond 2.
     await second.send('Emulation.setDeviceMetricsOverride', { width: 907, height: 563, deviceScaleFactor: 2, mobile: false });
@@ -491,6 +618,7 @@ try {
   await second.close();
   await brokenServer.stop();
   rmSync(broken, { recursive: true, force: true });
+  rmSync(marksCopy, { force: true });
 }
 
 // The layout for the screen in hand, measured: every kanji button at least

@@ -71,4 +71,14 @@ void CanvasBoard::drawArc(double x, double y, double radius, int colour, double 
          geometry_.penWidth(), double(colour), double(flags), double(fill_)});
 }
 
+void CanvasBoard::showStrokeNumber(double left, double top, double width, double height, int number, int colour)
+{
+    if (!AllFinite({left, top, width, height}) || width <= 0 || height <= 0)
+        return;
+    add({Number, deviceX(left), deviceX(top), deviceLength(width), deviceLength(height), double(number),
+         double(colour)});
+}
+
+void CanvasBoard::clearStrokeNumbers() { add({NumbersOff}); }
+
 } // namespace suminosuke::web

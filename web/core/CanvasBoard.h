@@ -23,10 +23,13 @@ public:
         Disc = 3,   // x, y, radius, colour: a filled disc, edge antialiased
         Ring = 4,   // x, y, radius, line width, colour: an outline
         Line = 5,   // x1, y1, x2, y2, line width, colour
-        Ellipse = 6 // x, y, rx, ry, start, span (radians, counter-clockwise
-                    // on screen), line width, colour, flags (1: from the
-                    // centre, 2: back to the centre, 4: filled with fill colour),
-                    // fill colour
+        Ellipse = 6, // x, y, rx, ry, start, span (radians, counter-clockwise
+                     // on screen), line width, colour, flags (1: from the
+                     // centre, 2: back to the centre, 4: filled with fill colour),
+                     // fill colour
+        Number = 7,  // left, top, width, height, number, colour: a stroke's
+                     // number over the picture, centred in the box
+        NumbersOff = 8 // every stroke's number goes; the picture stays
     };
 
     // Device pixels per pixel of the design layout (the page's scale times
@@ -45,6 +48,9 @@ public:
     void drawCircle(double x, double y, double radius) override;
     void drawArc(double x, double y, double radius, int colour, double startAngle, double endAngle,
                  double aspect) override;
+
+    void showStrokeNumber(double left, double top, double width, double height, int number, int colour) override;
+    void clearStrokeNumbers() override;
 
     // The renderer's dots drawn so far.
     long long dots() const { return dots_; }

@@ -18,6 +18,7 @@
 #include "PagePlatform.h"
 #include "ProgramState.h"
 #include "SpeedSetting.h"
+#include "StrokeNumbersSetting.h"
 
 #include <emscripten.h>
 
@@ -36,6 +37,8 @@ EM_JS(void, page_paint, (const double* shapes, int count), {
 EM_JS(double, page_shown_time, (), { return Module.platform.shownTime(); });
 // Asks the page for animation frames again: something changed the drawing.
 EM_JS(void, page_wake, (), { Module.platform.wake(); });
+// The buttons of the kanji that wait their turn, in order, as JSON.
+EM_JS(void, page_show_waiting, (const char* buttons), { Module.platform.showWaiting(JSON.parse(UTF8ToString(buttons))); });
 
 EM_JS(void, page_show_speed_dialog, (), { Module.platform.showSpeedDialog(); });
 EM_JS(void, page_close_speed_dialog, (), { Module.platform.closeSpeedDialog(); });
@@ -63,6 +66,40 @@ public:
                      SelectionOutputs{sound_, labels_, board_, messages_, closing_}),
           speedDialog_(state_.speedLevel, state_.workingLevel, speed_)
     {
+        selection_.showNumbers(ReadStrokeNumbersShown(numbersStored_));
+    }
+
+    // The teacher's controls, at once.
+    void pauseOrGoOn()
+    {
+        if (selection_.paused())
+            selection_.resume(now());
+        else
+            selection_.pause(now());
+        changed();
+    }
+
+    void step()
+    {
+        selection_.stepStroke(now());
+        changed();
+    }
+
+    void replay()
+    {
+        selection_.replay(now());
+        changed();
+    }
+
+    void showNumbers(bool shown)
+    {
+        selection_.showNumbers(shown);
+        changed();
+        try {
+            SaveStrokeNumbersShown(numbersStored_, shown);
+        } catch (const FileError& error) {
+            messages_.showError(error.what());
+        }
     }
 
     void greet() { sound_.play("m1.wav"); }
@@ -83,6 +120,8 @@ public:
         return more;
     }
 
+    const KanjiSelection& selection() const { return selection_; }
+
     void strokeFileFetched(char* bytes, int length, int status)
     {
         strokes_.fetched(bytes, length, status);
@@ -91,7 +130,6 @@ public:
     }
 
     bool drawing() const { return selection_.drawing(); }
-    KanjiSelection& selection() { return selection_; }
 
     CanvasBoard& board() { return board_; }
 
@@ -155,9 +193,22 @@ public:
         if (!shapes.empty())
             page_paint(shapes.data(), int(shapes.size()));
         board_.clearPending();
+        showWaiting();
     }
 
 private:
+    void showWaiting()
+    {
+        std::string buttons = "[";
+        for (const KanjiEntry* entry : selection_.waiting())
+            buttons += (buttons.size() > 1 ? "," : "") + std::to_string(entry->button);
+        buttons += "]";
+        if (buttons == shownWaiting_)
+            return;
+        shownWaiting_ = buttons;
+        page_show_waiting(buttons.c_str());
+    }
+
     void showWorkingLevel() { page_show_working_level(std::to_string(speedDialog_.workingLevel()).c_str()); }
 
     ProgramState state_;
@@ -170,6 +221,8 @@ private:
     StoredSpeed speed_;
     KanjiSelection selection_;
     SpeedDialogRules speedDialog_;
+    StoredLine numbersStored_{StrokeNumbersFileName};
+    std::string shownWaiting_ = "[]";
 };
 
 PageProgram& RunningPage()
@@ -311,6 +364,14 @@ EMSCRIPTEN_KEEPALIVE void sm_stroke_file_fetched(char* bytes, int length, int st
 // The dots drawn so far; the renderer pauses after every one, so the
 // benchmark takes a drawing's nominal time from them.
 EMSCRIPTEN_KEEPALIVE double sm_clock_waits() { return double(RunningPage().board().dots()); }
+
+// The teacher's controls.
+EMSCRIPTEN_KEEPALIVE void sm_pause_or_go_on() { RunningPage().pauseOrGoOn(); }
+EMSCRIPTEN_KEEPALIVE void sm_step() { RunningPage().step(); }
+EMSCRIPTEN_KEEPALIVE void sm_replay() { RunningPage().replay(); }
+EMSCRIPTEN_KEEPALIVE void sm_numbers(int shown) { RunningPage().showNumbers(shown != 0); }
+EMSCRIPTEN_KEEPALIVE int sm_numbers_shown() { return RunningPage().selection().numbersShown() ? 1 : 0; }
+EMSCRIPTEN_KEEPALIVE int sm_paused() { return RunningPage().selection().paused() ? 1 : 0; }
 
 EMSCRIPTEN_KEEPALIVE void sm_board_ratio(double ratio) { RunningPage().board().setRatio(ratio); }
 EMSCRIPTEN_KEEPALIVE int sm_board_side() { return RunningPage().board().areaSide() + 2 * RunningPage().board().borderWidth(); }

@@ -137,6 +137,21 @@ std::string SiteStrokeFiles::read(const std::string& fileName)
     throw ReadFailure(fileName, FetchFailureReason(status_));
 }
 
+std::string StoredLine::read()
+{
+    int length = 0;
+    const Buffer stored(page_read_stored(name_.c_str(), &length));
+    if (!stored)
+        throw ReadFailure(name_, ENOENT);
+    return std::string(stored.get(), std::min(std::size_t(length), MaxSpeedFileBytes));
+}
+
+void StoredLine::write(const std::string& bytes)
+{
+    if (!page_write_stored(name_.c_str(), bytes.c_str()))
+        throw WriteFailure(name_, ENOSPC);
+}
+
 StoredSpeed::StoredSpeed(std::string defaultLine, MessageDisplay& messages)
     : name_(SpeedFileName), defaultLine_(std::move(defaultLine)), messages_(messages)
 {

@@ -52,6 +52,20 @@ private:
     int status_ = 0;
 };
 
+// A stored line of the program's other than the speed's ("numbers.dat"), in
+// the page's local storage. Nothing stored reads as a missing file.
+class StoredLine : public SpeedStorage {
+public:
+    explicit StoredLine(std::string name) : name_(std::move(name)) {}
+
+    const std::string& name() const override { return name_; }
+    std::string read() override;
+    void write(const std::string& bytes) override;
+
+private:
+    std::string name_;
+};
+
 // "speed.dat" as the same bytes in the page's local storage. Nothing stored
 // (a first visit) reads as the program's default line; a stored line that the
 // speed rules refuse is reported with the desktop's message and replaced by

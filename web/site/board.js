@@ -3,7 +3,7 @@
 // core's board hands over (web/core/CanvasBoard.h), at the device's own
 // resolution, with the border round the drawing area.
 
-const Clear = 1, Rect = 2, Disc = 3, Ring = 4, Line = 5, Ellipse = 6;
+const Clear = 1, Rect = 2, Disc = 3, Ring = 4, Line = 5, Ellipse = 6, Number = 7, NumbersOff = 8;
 
 export class BoardCanvas {
   constructor(canvas, background) {
@@ -13,6 +13,15 @@ export class BoardCanvas {
     this.border = 1;
     this.area = 0;
     this.palette = ['#000000'];
+    // The strokes' numbers lie on a canvas of their own over the board, so
+    // that the dots drawn later stay under them and they can go again
+    // without touching the picture. Kept as shares of the area, for a resize.
+    this.numbers = [];
+    this.overlay = document.createElement('canvas');
+    this.overlay.className = 'board-numbers';
+    this.overlay.setAttribute('aria-hidden', 'true');
+    canvas.after(this.overlay);
+    this.overlayContext = this.overlay.getContext('2d');
   }
 
   // The 16 colours of the palette, from the core's design.
@@ -40,6 +49,27 @@ export class BoardCanvas {
     c.fillStyle = this.background;
     c.fillRect(border, border, this.area, this.area);
     if (old) c.drawImage(old, border, border, this.area, this.area);
+    this.overlay.width = side;
+    this.overlay.height = side;
+    for (const property of ['left', 'top', 'width', 'height']) this.overlay.style[property] = this.canvas.style[property];
+    this.paintNumbers();
+  }
+
+  // The numbers over the area, in light red as the core asks, each centred in its box.
+  paintNumbers() {
+    const c = this.overlayContext;
+    c.clearRect(0, 0, this.overlay.width, this.overlay.height);
+    c.save();
+    c.translate(this.border, this.border);
+    c.textAlign = 'center';
+    c.textBaseline = 'middle';
+    for (const [left, top, width, height, number, index] of this.numbers) {
+      const size = height * this.area;
+      c.font = `bold ${Math.max(1, Math.round(size * 0.95))}px "BIZ UDGothic", sans-serif`;
+      c.fillStyle = this.colour(index);
+      c.fillText(String(number), (left + width / 2) * this.area, (top + height / 2) * this.area + size * 0.05);
+    }
+    c.restore();
   }
 
   copy() {
@@ -57,6 +87,7 @@ export class BoardCanvas {
   }
 
   paint(shapes) {
+    let numbersChanged = false;
     const c = this.context;
     c.save();
     c.beginPath();
@@ -122,10 +153,23 @@ export class BoardCanvas {
           i += 11;
           break;
         }
+        case Number: {
+          const [left, top, width, height, number, index] = shapes.subarray(i + 1, i + 7);
+          this.numbers.push([left / this.area, top / this.area, width / this.area, height / this.area, number, index]);
+          numbersChanged = true;
+          i += 7;
+          break;
+        }
+        case NumbersOff:
+          this.numbers = [];
+          numbersChanged = true;
+          i += 1;
+          break;
         default:
           i = shapes.length;
       }
     }
     c.restore();
+    if (numbersChanged) this.paintNumbers();
   }
 }

@@ -27,7 +27,42 @@ const offlineCache = new OfflineCache({
 });
 let boardRatio = 1;
 // The drawing's animation frames: each asks the core to draw what is due.
-const frames = new FrameLoop(() => core._sm_advance() !== 0);
+const frames = new FrameLoop(() => {
+  const more = core._sm_advance() !== 0;
+  // A step ends stopped: the frames end there too.
+  if (!more) showDrawingState();
+  return more;
+});
+
+// The controls as the drawing stands: 「つづける」 while it is stopped.
+function showDrawingState() {
+  const caption = core._sm_paused() ? 'つづける' : 'とめる';
+  const pause = $('pauseButton');
+  if (pause.textContent !== caption) pause.textContent = caption;
+  const pressed = String(core._sm_numbers_shown() !== 0);
+  const numbers = $('numbersButton');
+  if (numbers.getAttribute('aria-pressed') !== pressed) numbers.setAttribute('aria-pressed', pressed);
+}
+
+// The kanji that wait their turn, each with its place (a badge drawn from
+// data-wait, so that the button's text stays its kanji).
+function showWaiting(buttons) {
+  for (const button of kanjiButtons) {
+    const place = buttons.indexOf(button.buttonNumber);
+    if (place < 0) {
+      if (button.dataset.wait) {
+        delete button.dataset.wait;
+        button.setAttribute('aria-label', button.textContent);
+      }
+      continue;
+    }
+    const text = String(place + 1);
+    if (button.dataset.wait === text) continue;
+    button.dataset.wait = text;
+    button.setAttribute('aria-label', `${button.textContent}（${text}ばんめに まっています）`);
+  }
+}
+
 const kanjiButtons = [];
 // The sounds asked for, in order, for the browser test.
 const played = [];
@@ -47,6 +82,7 @@ function showHint(phrases) {
 const platform = {
   shownTime: () => shownTime.now(),
   wake: () => frames.wake(),
+  showWaiting: (buttons) => showWaiting(buttons),
   paint: (shapes) => board.paint(shapes),
   playSound: (name) => {
     played.push(name);
@@ -127,7 +163,10 @@ function layOut() {
   boardRatio = (side * ratio + 0.5) / boardPixels;
   core._sm_board_ratio(boardRatio);
   board.resize(core._sm_board_side(), core._sm_board_border(), ratio);
-  place($('Picture1'), { left: snap(arranged.board.left), top: snap(arranged.board.top) });
+  const boardAt = { left: snap(arranged.board.left), top: snap(arranged.board.top) };
+  place($('Picture1'), boardAt);
+  // The strokes' numbers lie over the board.
+  place(board.overlay, boardAt);
   for (const id of Dialogs) if ($(id).open) positionDialog(id);
 }
 
@@ -168,6 +207,7 @@ function makeKanjiButtons(catalogue) {
     button.id = `Command${entry.button}`;
     button.textContent = entry.kanji;
     button.buttonNumber = entry.button;
+    button.setAttribute('aria-label', entry.kanji);
     // The core keeps a tap that comes during a drawing and runs it after.
     button.addEventListener('click', () => core._sm_press(entry.button));
     after.after(button);
@@ -219,6 +259,31 @@ function wireDialogs() {
   }
 }
 
+// The teacher's controls act at once; P, N, R and B do the same from the keyboard.
+function wireControls() {
+  const controls = {
+    pauseButton: () => core._sm_pause_or_go_on(),
+    stepButton: () => core._sm_step(),
+    replayButton: () => core._sm_replay(),
+    numbersButton: () => core._sm_numbers(core._sm_numbers_shown() ? 0 : 1),
+  };
+  for (const [id, act] of Object.entries(controls)) {
+    $(id).addEventListener('click', () => {
+      act();
+      showDrawingState();
+    });
+  }
+  const keys = { p: 'pauseButton', n: 'stepButton', r: 'replayButton', b: 'numbersButton' };
+  document.addEventListener('keydown', (event) => {
+    const id = keys[event.key.toLowerCase()];
+    if (!id || event.ctrlKey || event.altKey || event.metaKey || !$('start').hidden) return;
+    if (document.querySelector('dialog[open]')) return;
+    event.preventDefault();
+    $(id).click();
+  });
+  showDrawingState();
+}
+
 function wireStart() {
   const begin = $('begin');
   begin.addEventListener('click', () => {
@@ -245,6 +310,7 @@ async function main() {
   $('Form2').querySelector('.text').textContent = core.UTF8ToString(core._sm_version_text());
   layOut();
   addEventListener('resize', layOut);
+  wireControls();
   wireStart();
   // Once every file is kept offline, the voices' files come from there ahead of their taps.
   offlineCache.whenReady(() => sound.warm(catalogue.map((entry) => entry.sound)));
@@ -272,6 +338,8 @@ window.suminosuke = {
     showHint(phrases);
     return phrases;
   },
+  paused: () => Boolean(core && core._sm_paused()),
+  numbersPicture: () => board.overlay.toDataURL('image/png'),
   played,
   offline: () => offlineCache.state,
   voicesStarted: () => sound.started,
