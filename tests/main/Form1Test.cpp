@@ -173,11 +173,6 @@ private:
     // The program's own timer, made by a test that needs it; it outlives the
     // form, which leaves it in its destructor.
     std::unique_ptr<RealClock> realClock_;
-    RealClock& realClock()
-    {
-        realClock_ = std::make_unique<RealClock>();
-        return *realClock_;
-    }
     std::unique_ptr<Services> services_;
     std::unique_ptr<Form1> form_;
 };
