@@ -73,10 +73,10 @@ void CanvasBoard::drawArc(double x, double y, double radius, int colour, double 
 
 void CanvasBoard::showStrokeNumber(double left, double top, double width, double height, int number, int colour)
 {
-    if (!AllFinite({left, top, width, height}) || width <= 0 || height <= 0)
+    if (!BoardGeometry::AllFinite({left, top, width, height}) || width <= 0 || height <= 0)
         return;
-    add({Number, deviceX(left), deviceX(top), deviceLength(width), deviceLength(height), double(number),
-         double(colour)});
+    add({Number, geometry_.deviceX(left), geometry_.deviceX(top), geometry_.deviceLength(width),
+         geometry_.deviceLength(height), double(number), double(colour)});
 }
 
 void CanvasBoard::clearStrokeNumbers() { add({NumbersOff}); }
