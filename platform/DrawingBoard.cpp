@@ -298,7 +298,7 @@ void DrawingBoard::drawNumbers(QPainter& painter, const QRect& area) const
 
 void DrawingBoard::showStrokeNumber(double left, double top, double width, double height, int number, int colour)
 {
-    if (!AllFinite({left, top, width, height}) || width <= 0 || height <= 0)
+    if (!BoardGeometry::AllFinite({left, top, width, height}) || width <= 0 || height <= 0)
         return;
     numbers_.push_back({QRectF(left, top, width, height), number, PaletteColour(colour)});
     updateNumber(numbers_.back());
