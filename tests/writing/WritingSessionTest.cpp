@@ -1,0 +1,132 @@
+// SPDX-License-Identifier: MIT
+#include "HandTraces.h"
+#include "PaletteIndex.h"
+#include "StrokeRenderer.h"
+#include "Surface.h"
+#include "WritingSession.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace suminosuke {
+namespace {
+
+// Keeps the ink lines drawn since the board was last wiped.
+class InkBoard : public Surface {
+public:
+    struct Ink {
+        double x1, y1, x2, y2, width;
+        int colour;
+    };
+    void setBackColour(int) override { ink.clear(); ++wipes; }
+    void setFillColour(int) override {}
+    void setFillSolid() override {}
+    void drawLine(double, double, double, double, int) override {}
+    void drawCircle(double, double, double) override {}
+    void drawArc(double, double, double, int, double, double, double) override {}
+    void drawInk(double x1, double y1, double x2, double y2, double width, int colour) override
+    {
+        ink.push_back({x1, y1, x2, y2, width, colour});
+    }
+    int inColour(int colour) const
+    {
+        int count = 0;
+        for (const Ink& line : ink)
+            count += line.colour == colour;
+        return count;
+    }
+    std::vector<Ink> ink;
+    int wipes = 0;
+};
+
+// The pen along the line, given in the stroke table's twips, on the board.
+std::optional<LessonStep> Write(WritingSession& session, const std::vector<TwipPoint>& line)
+{
+    const StrokeTrace trace = Along(line);
+    session.penDown({trace[0].x + BoardOffset, trace[0].y + BoardOffset, trace[0].t});
+    for (std::size_t i = 1; i < trace.size(); ++i)
+        session.penMove({trace[i].x + BoardOffset, trace[i].y + BoardOffset, trace[i].t});
+    return session.penUp();
+}
+
+TEST(WritingSession, InkFollowsThePenAndGivesWayToTheBoardsAnswer)
+{
+    const StrokeModel model = SmallKanji();
+    InkBoard board;
+    WritingSession session(board, model, WritingMode::Watch);
+    session.begin();
+    EXPECT_TRUE(board.ink.empty()); // 「見ないで」: nothing of the kanji shown
+
+    // The ink is drawn as the pen moves, at the board's place of the points.
+    session.penDown({200, 600, 0});
+    session.penMove({400, 600, 8});
+    ASSERT_EQ(board.inColour(1), 2);
+    EXPECT_DOUBLE_EQ(board.ink.back().x1, 200);
+    EXPECT_DOUBLE_EQ(board.ink.back().x2, 400);
+    session.cancelStroke(); // dropped unjudged: the ink goes, the stroke stays due
+    EXPECT_EQ(board.inColour(1), 0);
+    EXPECT_EQ(session.due(), 1);
+    session.penMove({500, 600, 9}); // no pen down: nothing
+    EXPECT_FALSE(session.penUp());
+    EXPECT_TRUE(board.ink.empty());
+
+    // Reversed: the due stroke is shown with a dot at its start, until the
+    // child writes again.
+    std::optional<LessonStep> step = Write(session, Reversed(model.strokes[0].line));
+    ASSERT_TRUE(step);
+    EXPECT_EQ(step->action, LessonAction::AnimateFromStart);
+    EXPECT_EQ(board.inColour(1), 0);
+    EXPECT_GT(board.inColour(LightRed), 0);
+    ASSERT_EQ(board.inColour(4), 1);
+    EXPECT_DOUBLE_EQ(board.ink.back().x1, model.strokes[0].line.front().x + BoardOffset);
+
+    // Right: the neat stroke of the model, in black, and no ink.
+    step = Write(session, model.strokes[0].line);
+    EXPECT_EQ(step->action, LessonAction::ShowModelStroke);
+    EXPECT_EQ(board.inColour(LightRed), 0);
+    EXPECT_EQ(board.inColour(1), 0);
+    ASSERT_EQ(board.inColour(Black), 1);
+    EXPECT_DOUBLE_EQ(board.ink[0].y1, model.strokes[0].line[0].y + BoardOffset);
+    EXPECT_DOUBLE_EQ(board.ink[0].width, ModelStrokeWidth);
+
+    // The lesson ends with a miss behind it: no flower circle.
+    Write(session, model.strokes[1].line);
+    step = Write(session, model.strokes[2].line);
+    EXPECT_TRUE(step->finished);
+    EXPECT_FALSE(session.withoutAMiss());
+    EXPECT_EQ(board.inColour(LightRed), 0);
+    EXPECT_FALSE(Write(session, model.strokes[2].line)); // a finished kanji takes no more ink
+
+    // Written again without a miss: the flower circle over the kanji.
+    session.restart();
+    for (const ModelStroke& stroke : model.strokes)
+        step = Write(session, stroke.line);
+    EXPECT_TRUE(session.finished());
+    EXPECT_TRUE(session.withoutAMiss());
+    EXPECT_EQ(board.inColour(Black), 4);
+    EXPECT_GT(board.inColour(LightRed), 100);
+}
+
+TEST(WritingSession, TraceShowsTheKanjiFaintlyAndTheHintAfterTwoMisses)
+{
+    const StrokeModel model = SmallKanji();
+    InkBoard board;
+    WritingSession session(board, model, WritingMode::Trace);
+    session.begin();
+    EXPECT_EQ(board.inColour(LightGrey), 1 + 1 + 2); // every segment of the three strokes
+
+    Write(session, {{1000, 1300}, {1100, 1300}});
+    const std::optional<LessonStep> step = Write(session, {{1000, 1300}, {1100, 1300}});
+    EXPECT_EQ(step->action, LessonAction::ShowHint);
+    EXPECT_EQ(board.inColour(LightRed), 1);
+    EXPECT_EQ(board.inColour(4), 0); // a hint has no start dot
+    // The third miss draws the stroke for the child: it is done, in black.
+    Write(session, {{1000, 1300}, {1100, 1300}});
+    EXPECT_EQ(session.due(), 2);
+    EXPECT_EQ(board.inColour(Black), 1);
+    EXPECT_EQ(board.inColour(LightGrey), 1 + 2);
+}
+
+} // namespace
+} // namespace suminosuke
