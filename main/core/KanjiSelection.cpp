@@ -189,6 +189,15 @@ void KanjiSelection::replay(Duration now)
     renderer_->replay(now);
 }
 
+void KanjiSelection::stopForWriting()
+{
+    if (!busy_ || fetching_ || showingMessage_ || closeHeldBack_)
+        return;
+    busy_ = false;
+    current_ = nullptr;
+    waiting_.clear();
+}
+
 void KanjiSelection::showNumbers(bool shown)
 {
     numbersShown_ = shown;
