@@ -61,6 +61,8 @@ void KanjiSelection::start(const KanjiEntry& entry, Duration now)
     busy_ = true;
     current_ = &entry;
     last_ = &entry;
+    // The tables hold the kanji before until this one is loaded.
+    replayable_ = false;
     outputs_.sound.play(SoundFileName(entry));
     state_.strokeFileName = StrokeFileName(entry);
     outputs_.labels.setStrokeCount(entry.strokeCount);
