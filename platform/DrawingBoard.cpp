@@ -244,8 +244,15 @@ void DrawingBoard::drawInk(double x1, double y1, double x2, double y2, double wi
     QPainter& painter = imagePainter();
     const QPointF from = toDevice(x1, y1), to = toDevice(x2, y2);
     const double deviceWidth = geometry_.deviceLength(width);
-    painter.setPen(QPen(PaletteColour(colour), deviceWidth, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    painter.drawLine(from, to);
+    if (from == to) {
+        // A line of no length draws nothing with a pen: the dot is a disc.
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(PaletteColour(colour));
+        painter.drawEllipse(from, deviceWidth / 2, deviceWidth / 2);
+    } else {
+        painter.setPen(QPen(PaletteColour(colour), deviceWidth, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        painter.drawLine(from, to);
+    }
     const double half = deviceWidth / 2;
     markChanged(QRectF(from, to).normalized().adjusted(-half, -half, half, half));
 }

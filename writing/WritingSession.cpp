@@ -137,32 +137,33 @@ void WritingSession::drawStroke(const ModelStroke& stroke, int colour, double wi
 
 void WritingSession::drawFlowerCircle()
 {
-    // A spiral from the middle out, and petals round it, in red.
+    // A spiral from the middle out, and a ring of petals round it that
+    // touch one another, in red.
     constexpr double Width = 45;
-    constexpr int Steps = 180;
-    constexpr double Turns = 3;
-    auto spiral = [](int i) {
-        const double angle = 2 * Pi * Turns * i / Steps;
-        const double radius = 80 + 560 * i / double(Steps);
-        return TwipPoint{Middle + radius * std::cos(angle), Middle + radius * std::sin(angle)};
+    auto arc = [this](double cx, double cy, double radius, double from, double to, int steps) {
+        for (int i = 0; i < steps; ++i) {
+            const double a0 = from + (to - from) * i / steps, a1 = from + (to - from) * (i + 1) / steps;
+            board_.drawInk(cx + radius * std::cos(a0), cy + radius * std::sin(a0), cx + radius * std::cos(a1),
+                           cy + radius * std::sin(a1), Width, LightRed);
+        }
     };
+    constexpr int Steps = 150;
+    constexpr double Turns = 2.5, Inner = 60, Outer = 330;
     for (int i = 0; i < Steps; ++i) {
-        const TwipPoint a = spiral(i), b = spiral(i + 1);
-        board_.drawInk(a.x, a.y, b.x, b.y, Width, LightRed);
+        const double a0 = 2 * Pi * Turns * i / Steps, a1 = 2 * Pi * Turns * (i + 1) / Steps;
+        const double r0 = Inner + (Outer - Inner) * i / Steps, r1 = Inner + (Outer - Inner) * (i + 1) / Steps;
+        board_.drawInk(Middle + r0 * std::cos(a0), Middle + r0 * std::sin(a0), Middle + r1 * std::cos(a1),
+                       Middle + r1 * std::sin(a1), Width, LightRed);
     }
-    constexpr int Petals = 8;
-    constexpr double PetalCentre = 760, PetalRadius = 140;
+    constexpr int Petals = 9;
+    constexpr double Ring = 500;
+    const double petal = Ring * std::sin(Pi / Petals);
     for (int p = 0; p < Petals; ++p) {
         const double towards = 2 * Pi * p / Petals;
-        const double cx = Middle + PetalCentre * std::cos(towards), cy = Middle + PetalCentre * std::sin(towards);
-        // The outer part of each petal's circle, facing away from the middle.
-        constexpr int ArcSteps = 16;
-        for (int i = 0; i < ArcSteps; ++i) {
-            const double a0 = towards - 0.6 * Pi + 1.2 * Pi * i / ArcSteps;
-            const double a1 = towards - 0.6 * Pi + 1.2 * Pi * (i + 1) / ArcSteps;
-            board_.drawInk(cx + PetalRadius * std::cos(a0), cy + PetalRadius * std::sin(a0),
-                           cx + PetalRadius * std::cos(a1), cy + PetalRadius * std::sin(a1), Width, LightRed);
-        }
+        // The outer part of each petal's circle, from where it meets the one
+        // before to where it meets the next.
+        arc(Middle + Ring * std::cos(towards), Middle + Ring * std::sin(towards), petal,
+            towards - 0.5 * Pi - Pi / Petals, towards + 0.5 * Pi + Pi / Petals, 14);
     }
 }
 
