@@ -194,7 +194,11 @@ void WritingModeTest::writesKatanaRightThenWithAStrokeReversed()
     // Stroke 1 with a tablet's pen: the ink is on the board while the pen is
     // down, and gives way to the neat stroke when it is lifted.
     writeStroke(model_.strokes[0], false, Device::Pen,
-                [&] { QVERIFY(PixelsOf(form.Picture1->picture(), InkColour) > 100); });
+                [&] {
+                    QVERIFY(PixelsOf(form.Picture1->picture(), InkColour) > 100);
+                    if (const QByteArray shots = qgetenv("SUMINOSUKE_SCREENSHOTS"); !shots.isEmpty())
+                        form.grab().save(QString::fromLocal8Bit(shots) + QStringLiteral("/desktop-ink.png"));
+                });
     QCOMPARE(PixelsOf(form.Picture1->picture(), InkColour), 0);
     QVERIFY(PixelsOf(form.Picture1->picture(), 0x000000) > 100);
     QCOMPARE(form.writingLabel->text(), QString());
