@@ -71,4 +71,17 @@ void CanvasBoard::drawArc(double x, double y, double radius, int colour, double 
          geometry_.penWidth(), double(colour), double(flags), double(fill_)});
 }
 
+void CanvasBoard::drawInk(double x1, double y1, double x2, double y2, double width, int colour)
+{
+    if (!BoardGeometry::AllFinite({x1, y1, x2, y2, width}) || width <= 0)
+        return;
+    add({Ink, geometry_.deviceX(x1), geometry_.deviceX(y1), geometry_.deviceX(x2), geometry_.deviceX(y2),
+         geometry_.deviceLength(width), double(colour)});
+}
+
+double CanvasBoard::toTwips(double devicePixels) const
+{
+    return ((devicePixels - borderWidth()) / geometry_.ratio() - 0.5) * TwipsPerPixel;
+}
+
 } // namespace suminosuke::web

@@ -23,10 +23,11 @@ public:
         Disc = 3,   // x, y, radius, colour: a filled disc, edge antialiased
         Ring = 4,   // x, y, radius, line width, colour: an outline
         Line = 5,   // x1, y1, x2, y2, line width, colour
-        Ellipse = 6 // x, y, rx, ry, start, span (radians, counter-clockwise
+        Ellipse = 6, // x, y, rx, ry, start, span (radians, counter-clockwise
                     // on screen), line width, colour, flags (1: from the
                     // centre, 2: back to the centre, 4: filled with fill colour),
                     // fill colour
+        Ink = 7 // x1, y1, x2, y2, width, colour: a line with round ends
     };
 
     // Device pixels per pixel of the design layout (the page's scale times
@@ -45,6 +46,12 @@ public:
     void drawCircle(double x, double y, double radius) override;
     void drawArc(double x, double y, double radius, int colour, double startAngle, double endAngle,
                  double aspect) override;
+
+    void drawInk(double x1, double y1, double x2, double y2, double width, int colour) override;
+
+    // A point of the canvas, in its device pixels from its corner (border
+    // included), in the board's twips.
+    double toTwips(double devicePixels) const;
 
     // The renderer's dots drawn so far.
     long long dots() const { return dots_; }
