@@ -10,7 +10,8 @@
 // the notes and version windows, the offline cache and a reload with the
 // server stopped; stroke files that are missing, fail or never come, a voice
 // that cannot be decoded, a level that cannot be read or stored or that
-// another tab saves; a new version arriving through a server that lets the
+// another tab saves; 刀 written with a finger, a pen and the mouse (a cancelled
+// touch, the palm beside a pen); a new version arriving through a server that lets the
 // browser keep old files, on a site in a folder of its server.
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
@@ -647,7 +648,7 @@ const KatanaFirst = [[264, 117], [285, 115], [301, 113], [325, 110], [333, 116],
   [322, 164], [316, 177], [309, 182], [303, 177]];
 const KatanaSecond = [[292, 118], [293, 124], [289, 139], [281, 154], [274, 164], [264, 174], [257, 180]];
 
-async function writeStroke(browser, points, { touch, beforeUp } = {}) {
+async function writeStroke(browser, points, { touch, pen, cancel, beforeUp } = {}) {
   const box = await browser.evaluate(`(() => {
     const canvas = document.getElementById('Picture1');
     const r = canvas.getBoundingClientRect();
@@ -670,14 +671,15 @@ async function writeStroke(browser, points, { touch, beforeUp } = {}) {
     await browser.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [path[0]] });
     for (const point of path.slice(1)) await browser.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: [point] });
     if (beforeUp) await beforeUp();
-    await browser.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+    await browser.send('Input.dispatchTouchEvent', { type: cancel ? 'touchCancel' : 'touchEnd', touchPoints: [] });
   } else {
-    await browser.send('Input.dispatchMouseEvent', { type: 'mousePressed', ...path[0], button: 'left', clickCount: 1 });
+    const pointerType = pen ? 'pen' : 'mouse';
+    await browser.send('Input.dispatchMouseEvent', { type: 'mousePressed', ...path[0], button: 'left', clickCount: 1, pointerType });
     for (const point of path.slice(1)) {
-      await browser.send('Input.dispatchMouseEvent', { type: 'mouseMoved', ...point, button: 'left', buttons: 1 });
+      await browser.send('Input.dispatchMouseEvent', { type: 'mouseMoved', ...point, button: 'left', buttons: 1, pointerType });
     }
     if (beforeUp) await beforeUp();
-    await browser.send('Input.dispatchMouseEvent', { type: 'mouseReleased', ...path.at(-1), button: 'left', clickCount: 1 });
+    await browser.send('Input.dispatchMouseEvent', { type: 'mouseReleased', ...path.at(-1), button: 'left', clickCount: 1, pointerType });
   }
 }
 
@@ -730,6 +732,33 @@ try {
       assert.equal(await fifth.evaluate(`[...document.querySelectorAll('.kanji.written')].map((b) => b.textContent).join()`), '刀');
     });
   }
+  await check('a cancelled touch drops its stroke, and once a pen is seen touch is the palm', async () => {
+    await fifth.send('Emulation.setDeviceMetricsOverride', { width: 1080, height: 810, deviceScaleFactor: 1, mobile: true });
+    await start(fifth, writingServer.address);
+    await tapKanji(fifth, '刀', { touch: true });
+    await drawn(fifth);
+    await fifth.tap('#writeButton', { touch: true });
+    const inkPixels = () => fifth.evaluate(`(() => {
+      const canvas = document.getElementById('Picture1');
+      const { data } = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height);
+      let count = 0;
+      for (let i = 0; i < data.length; i += 4) count += data[i] === 0 && data[i + 1] === 0 && data[i + 2] === 0xaa;
+      return count;
+    })()`);
+    // Cancelled midway: the ink goes and nothing is judged.
+    await writeStroke(fifth, KatanaFirst, { touch: true, cancel: true, beforeUp: async () => {
+      assert.ok(await inkPixels() > 100, 'ink while the finger writes');
+    } });
+    assert.equal(await inkPixels(), 0);
+    assert.equal(await fifth.evaluate('window.suminosuke.writingSentence()'), '１かくめから かこう');
+    // A pen writes stroke 1; then a touch of the palm is ignored, and the pen writes stroke 2.
+    await writeStroke(fifth, KatanaFirst, { pen: true });
+    assert.equal(await fifth.evaluate('window.suminosuke.writingSentence()'), '');
+    await writeStroke(fifth, KatanaSecond, { touch: true });
+    assert.equal(await fifth.evaluate('window.suminosuke.writing()'), 1, 'the palm wrote a stroke');
+    await writeStroke(fifth, KatanaSecond, { pen: true });
+    assert.equal(await fifth.evaluate('window.suminosuke.writing()'), 2);
+  });
 } finally {
   await fifth.close();
   await writingServer.stop().catch(() => {});
