@@ -94,12 +94,16 @@ Form1::Form1(Services& services)
         state_, DrawingSources{speedFile_, strokeFiles_},
         SelectionOutputs{*selectionWidgets_, *selectionWidgets_, *Picture1, *selectionWidgets_, *selectionWidgets_});
     services_.drawing.setDrawing([this](DrawingDriver::Duration upTo, long long maxDots) {
-        const std::optional<DrawingDriver::Duration> next = selection_->advance(upTo, maxDots);
+        std::optional<DrawingDriver::Duration> next = selection_->advance(upTo, maxDots);
         showDrawingState();
         if (!next && writeAfterDrawing_ && !selection_->drawing()) {
             writeAfterDrawing_ = false;
             startWriting();
         }
+        // Writing mode's cue grows on the same timer.
+        if (writing_)
+            if (const std::optional<DrawingDriver::Duration> cue = writing_->advance(upTo, maxDots > 0))
+                next = next ? std::min(*next, *cue) : *cue;
         return next;
     });
     createTeacherControls();
@@ -364,6 +368,7 @@ void Form1::judged(const LessonStep& step)
 {
     if (!writing_ || !writingEntry_)
         return;
+    services_.drawing.run();
     if (!step.finished) {
         writingLabel->setText(QString::fromStdString(step.sentence));
         return;

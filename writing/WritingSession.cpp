@@ -5,6 +5,8 @@
 #include "StrokeRenderer.h"
 #include "Surface.h"
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <utility>
 
@@ -20,6 +22,11 @@ constexpr int StartDotColour = 4;
 constexpr double StartDotWidth = 200;
 // The board's drawing area is 1935 twips less its border; its middle.
 constexpr double Middle = 960;
+// The cue's animation: two blinks of the due stroke, then its growth.
+constexpr auto Frame = std::chrono::milliseconds(16);
+constexpr double BlinkMs = 150;
+constexpr int Blinks = 4; // shown, hidden, shown, hidden
+constexpr double GrowMs = 700;
 
 } // namespace
 
@@ -49,6 +56,7 @@ void WritingSession::penDown(const TracePoint& point)
     if (cue_ != Cue::None) {
         // The cue stays until the child writes again.
         cue_ = Cue::None;
+        animating_ = false;
         redraw();
     }
     trace_.clear();
@@ -84,7 +92,14 @@ std::optional<LessonStep> WritingSession::penUp()
     case LessonAction::ShowHint: cue_ = Cue::Hint; break;
     default: cue_ = Cue::None; break;
     }
-    redraw();
+    animating_ = cue_ == Cue::FromStart;
+    blinks_ = step.action == LessonAction::BlinkDueStroke;
+    cueStart_.reset();
+    lastFrame_.reset();
+    if (animating_)
+        redrawWithCue(0, true);
+    else
+        redraw();
     return step;
 }
 
@@ -95,6 +110,49 @@ void WritingSession::cancelStroke()
     penDown_ = false;
     trace_.clear();
     redraw();
+}
+
+std::optional<Clock::Duration> WritingSession::advance(Clock::Duration now, bool draw)
+{
+    if (!animating_)
+        return std::nullopt;
+    if (!draw)
+        return lastFrame_ ? *lastFrame_ + Frame : now;
+    if (!cueStart_)
+        cueStart_ = now;
+    lastFrame_ = now;
+    const double ms = std::chrono::duration<double, std::milli>(now - *cueStart_).count();
+    const double blinking = blinks_ ? Blinks * BlinkMs : 0;
+    if (ms < blinking) {
+        redrawWithCue(1, int(ms / BlinkMs) % 2 == 0);
+        return now + Frame;
+    }
+    const double grown = std::min(1.0, (ms - blinking) / GrowMs);
+    redrawWithCue(grown, true);
+    if (grown >= 1) {
+        animating_ = false;
+        return std::nullopt;
+    }
+    return now + Frame;
+}
+
+void WritingSession::redrawWithCue(double grown, bool shown)
+{
+    const Cue cue = cue_;
+    cue_ = Cue::None;
+    redraw();
+    cue_ = cue;
+    const int done = lesson_.due() - 1;
+    if (done >= int(model_.strokes.size()) || cue_ == Cue::None)
+        return;
+    const ModelStroke& due = model_.strokes[std::size_t(done)];
+    if (shown)
+        drawStroke(due, HintColour, ModelStrokeWidth, grown);
+    if (!due.line.empty()) {
+        const TwipPoint start = due.line.front();
+        board_.drawInk(start.x + BoardOffset, start.y + BoardOffset, start.x + BoardOffset, start.y + BoardOffset,
+                       StartDotWidth, StartDotColour);
+    }
 }
 
 void WritingSession::redraw()
@@ -123,10 +181,20 @@ void WritingSession::redraw()
         drawFlowerCircle();
 }
 
-void WritingSession::drawStroke(const ModelStroke& stroke, int colour, double width)
+void WritingSession::drawStroke(const ModelStroke& stroke, int colour, double width, double grown)
 {
-    for (std::size_t i = 0; i + 1 < stroke.line.size(); ++i) {
-        const TwipPoint a = stroke.line[i], b = stroke.line[i + 1];
+    double length = 0;
+    for (std::size_t i = 0; i + 1 < stroke.line.size(); ++i)
+        length += std::hypot(stroke.line[i + 1].x - stroke.line[i].x, stroke.line[i + 1].y - stroke.line[i].y);
+    double left = grown * length;
+    for (std::size_t i = 0; i + 1 < stroke.line.size() && left > 0; ++i) {
+        const TwipPoint a = stroke.line[i];
+        TwipPoint b = stroke.line[i + 1];
+        const double part = std::hypot(b.x - a.x, b.y - a.y);
+        if (part > left) {
+            b = {a.x + (b.x - a.x) * left / part, a.y + (b.y - a.y) * left / part};
+        }
+        left -= part;
         board_.drawInk(a.x + BoardOffset, a.y + BoardOffset, b.x + BoardOffset, b.y + BoardOffset, width, colour);
     }
     if (stroke.line.size() == 1) {

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "Clock.h"
 #include "StrokeModel.h"
 #include "WritingLesson.h"
 
@@ -44,6 +45,12 @@ public:
     void cancelStroke();
     bool penIsDown() const { return penDown_; }
 
+    // The front end's timer or animation frame: after a reversed stroke the
+    // due stroke grows from its start, after an early one it blinks first.
+    // With `draw` false only says when it is next due. Returns when to call
+    // again; nothing once the board stands still.
+    std::optional<Clock::Duration> advance(Clock::Duration now, bool draw = true);
+
     WritingMode mode() const { return mode_; }
     const StrokeModel& model() const { return model_; }
     bool finished() const { return lesson_.finished(); }
@@ -56,7 +63,10 @@ private:
     // begins.
     enum class Cue { None, FromStart, Hint };
     void redraw();
-    void drawStroke(const ModelStroke& stroke, int colour, double width);
+    // The board without the cue, then the cue: the due stroke up to
+    // `grown` (0 to 1) of its length, shown or (blinking) not.
+    void redrawWithCue(double grown, bool shown);
+    void drawStroke(const ModelStroke& stroke, int colour, double width, double grown = 1);
     void drawFlowerCircle();
 
     Surface& board_;
@@ -66,6 +76,10 @@ private:
     StrokeTrace trace_; // the stroke being written, in stroke-table twips
     bool penDown_ = false;
     Cue cue_ = Cue::None;
+    bool animating_ = false;
+    bool blinks_ = false;
+    std::optional<Clock::Duration> cueStart_;
+    std::optional<Clock::Duration> lastFrame_;
 };
 
 } // namespace suminosuke

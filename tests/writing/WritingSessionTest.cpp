@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <vector>
 
 namespace suminosuke {
@@ -71,15 +72,27 @@ TEST(WritingSession, InkFollowsThePenAndGivesWayToTheBoardsAnswer)
     EXPECT_FALSE(session.penUp());
     EXPECT_TRUE(board.ink.empty());
 
-    // Reversed: the due stroke is shown with a dot at its start, until the
-    // child writes again.
+    // Reversed: a dot at the due stroke's start, and the stroke grows from
+    // there frame by frame; it stays until the child writes again.
     std::optional<LessonStep> step = Write(session, Reversed(model.strokes[0].line));
     ASSERT_TRUE(step);
     EXPECT_EQ(step->action, LessonAction::AnimateFromStart);
     EXPECT_EQ(board.inColour(1), 0);
-    EXPECT_GT(board.inColour(LightRed), 0);
+    EXPECT_EQ(board.inColour(LightRed), 0);
     ASSERT_EQ(board.inColour(4), 1);
     EXPECT_DOUBLE_EQ(board.ink.back().x1, model.strokes[0].line.front().x + BoardOffset);
+    using namespace std::chrono_literals;
+    Clock::Duration now = 5s;
+    EXPECT_EQ(session.advance(now, false), now); // due at once, nothing drawn
+    ASSERT_TRUE(session.advance(now));
+    const std::optional<Clock::Duration> half = session.advance(now + 350ms);
+    ASSERT_TRUE(half);
+    ASSERT_EQ(board.inColour(LightRed), 1);
+    EXPECT_NEAR(board.ink[0].x2, (100 + 1500) / 2.0 + BoardOffset, 60); // half way along
+    EXPECT_EQ(session.advance(now + 700ms), std::nullopt);
+    EXPECT_NEAR(board.ink[0].x2, 1500 + BoardOffset, 1e-9);
+    EXPECT_EQ(board.inColour(4), 1);
+    EXPECT_EQ(session.advance(now + 800ms), std::nullopt);
 
     // Right: the neat stroke of the model, in black, and no ink.
     step = Write(session, model.strokes[0].line);
@@ -116,8 +129,16 @@ TEST(WritingSession, TraceShowsTheKanjiFaintlyAndTheHintAfterTwoMisses)
     session.begin();
     EXPECT_EQ(board.inColour(LightGrey), 1 + 1 + 2); // every segment of the three strokes
 
-    Write(session, {{1000, 1300}, {1100, 1300}});
+    Write(session, model.strokes[1].line); // too early: it blinks, then grows
+    using namespace std::chrono_literals;
+    ASSERT_TRUE(session.advance(1s));
+    const int shown = board.inColour(LightRed);
+    EXPECT_EQ(shown, 1);
+    session.advance(1s + 160ms);
+    EXPECT_EQ(board.inColour(LightRed), 0) << "blinked off";
+    EXPECT_EQ(board.inColour(4), 1) << "the start dot stays";
     const std::optional<LessonStep> step = Write(session, {{1000, 1300}, {1100, 1300}});
+    EXPECT_FALSE(session.advance(2s)) << "a hint stands still";
     EXPECT_EQ(step->action, LessonAction::ShowHint);
     EXPECT_EQ(board.inColour(LightRed), 1);
     EXPECT_EQ(board.inColour(4), 0); // a hint has no start dot

@@ -86,11 +86,14 @@ public:
     // One animation frame: what is due is drawn and goes to the canvas.
     bool advance()
     {
-        const bool more = selection_.advance(now()).has_value();
+        bool more = selection_.advance(now()).has_value();
         if (!more && writeAfterDrawing_ && !selection_.drawing()) {
             writeAfterDrawing_ = false;
             startWriting(mode_);
         }
+        // Writing mode's cue grows on the same frames.
+        if (writing_ && writing_->advance(now()))
+            more = true;
         showDrawing();
         return more;
     }
@@ -269,6 +272,7 @@ public:
 private:
     void judged(const LessonStep& step)
     {
+        page_wake();
         sentence_ = step.finished ? writing_->endingSentence() : step.sentence;
         if (step.finished && writing_->withoutAMiss()) {
             try {
