@@ -46,6 +46,7 @@ void WritingSession::begin()
 void WritingSession::restart()
 {
     lesson_.restart();
+    written_.clear();
     begin();
 }
 
@@ -85,6 +86,10 @@ std::optional<LessonStep> WritingSession::penUp()
         return std::nullopt;
     penDown_ = false;
     LessonStep step = lesson_.write(trace_);
+    if (step.action == LessonAction::ShowModelStroke)
+        written_.push_back(trace_);
+    else if (step.action == LessonAction::DrawForChild)
+        written_.emplace_back();
     trace_.clear();
     switch (step.action) {
     case LessonAction::AnimateFromStart:
@@ -161,6 +166,10 @@ void WritingSession::redraw()
     board_.clearStrokeNumbers();
     for (const GuideLine& line : GuideLines)
         board_.drawLine(line.x1, line.y1, line.x2, line.y2, DarkGrey);
+    if (lesson_.finished()) {
+        drawEnd();
+        return;
+    }
     const int done = lesson_.due() - 1;
     const int count = int(model_.strokes.size());
     if (mode_ == WritingMode::Trace && !lesson_.finished())
@@ -177,12 +186,37 @@ void WritingSession::redraw()
                            start.y + BoardOffset, StartDotWidth, StartDotColour);
         }
     }
-    if (lesson_.finished() && lesson_.withoutAMiss())
-        drawFlowerCircle();
 }
 
-void WritingSession::drawStroke(const ModelStroke& stroke, int colour, double width, double grown)
+void WritingSession::drawEnd()
 {
+    constexpr double Half = 0.5, Quarter = Middle / 2;
+    auto place = [](double v, double across) { return Middle + across + Half * (v + BoardOffset - Middle); };
+    // Under the child's strokes, so that they stay readable on it.
+    if (lesson_.withoutAMiss())
+        drawFlowerCircle(Middle - Quarter, 0.75);
+    for (std::size_t k = 0; k < model_.strokes.size(); ++k) {
+        drawStroke(model_.strokes[k], Black, ModelStrokeWidth * Half, 1, Half, Quarter);
+        const StrokeTrace* child = k < written_.size() ? &written_[k] : nullptr;
+        if (!child || child->empty()) {
+            // Drawn for the child: the model's stroke, in grey, in its place.
+            drawStroke(model_.strokes[k], LightGrey, ModelStrokeWidth * Half, 1, Half, -Quarter);
+            continue;
+        }
+        for (std::size_t i = 0; i + 1 < child->size(); ++i) {
+            const TracePoint& a = (*child)[i];
+            const TracePoint& b = (*child)[i + 1];
+            board_.drawInk(place(a.x, -Quarter), place(a.y, 0), place(b.x, -Quarter), place(b.y, 0), InkWidth * Half,
+                           InkColour);
+        }
+    }
+}
+
+void WritingSession::drawStroke(const ModelStroke& stroke, int colour, double width, double grown, double scale,
+                                double across)
+{
+    auto x = [&](double v) { return Middle + across + scale * (v + BoardOffset - Middle); };
+    auto y = [&](double v) { return Middle + scale * (v + BoardOffset - Middle); };
     double length = 0;
     for (std::size_t i = 0; i + 1 < stroke.line.size(); ++i)
         length += std::hypot(stroke.line[i + 1].x - stroke.line[i].x, stroke.line[i + 1].y - stroke.line[i].y);
@@ -195,43 +229,44 @@ void WritingSession::drawStroke(const ModelStroke& stroke, int colour, double wi
             b = {a.x + (b.x - a.x) * left / part, a.y + (b.y - a.y) * left / part};
         }
         left -= part;
-        board_.drawInk(a.x + BoardOffset, a.y + BoardOffset, b.x + BoardOffset, b.y + BoardOffset, width, colour);
+        board_.drawInk(x(a.x), y(a.y), x(b.x), y(b.y), width, colour);
     }
     if (stroke.line.size() == 1) {
         const TwipPoint a = stroke.line.front();
-        board_.drawInk(a.x + BoardOffset, a.y + BoardOffset, a.x + BoardOffset, a.y + BoardOffset, width, colour);
+        board_.drawInk(x(a.x), y(a.y), x(a.x), y(a.y), width, colour);
     }
 }
 
-void WritingSession::drawFlowerCircle()
+void WritingSession::drawFlowerCircle(double middleX, double scale)
 {
     // A spiral from the middle out, and a ring of petals round it that
     // touch one another, in red.
-    constexpr double Width = 45;
-    auto arc = [this](double cx, double cy, double radius, double from, double to, int steps) {
-        for (int i = 0; i < steps; ++i) {
-            const double a0 = from + (to - from) * i / steps, a1 = from + (to - from) * (i + 1) / steps;
-            board_.drawInk(cx + radius * std::cos(a0), cy + radius * std::sin(a0), cx + radius * std::cos(a1),
-                           cy + radius * std::sin(a1), Width, LightRed);
-        }
+    const double width = 45 * std::max(scale, 0.75);
+    auto line = [&](double x1, double y1, double x2, double y2) {
+        board_.drawInk(middleX + scale * x1, Middle + scale * y1, middleX + scale * x2, Middle + scale * y2, width,
+                       LightRed);
     };
     constexpr int Steps = 150;
     constexpr double Turns = 2.5, Inner = 60, Outer = 330;
     for (int i = 0; i < Steps; ++i) {
         const double a0 = 2 * Pi * Turns * i / Steps, a1 = 2 * Pi * Turns * (i + 1) / Steps;
         const double r0 = Inner + (Outer - Inner) * i / Steps, r1 = Inner + (Outer - Inner) * (i + 1) / Steps;
-        board_.drawInk(Middle + r0 * std::cos(a0), Middle + r0 * std::sin(a0), Middle + r1 * std::cos(a1),
-                       Middle + r1 * std::sin(a1), Width, LightRed);
+        line(r0 * std::cos(a0), r0 * std::sin(a0), r1 * std::cos(a1), r1 * std::sin(a1));
     }
-    constexpr int Petals = 9;
+    constexpr int Petals = 9, ArcSteps = 14;
     constexpr double Ring = 500;
     const double petal = Ring * std::sin(Pi / Petals);
     for (int p = 0; p < Petals; ++p) {
         const double towards = 2 * Pi * p / Petals;
+        const double cx = Ring * std::cos(towards), cy = Ring * std::sin(towards);
         // The outer part of each petal's circle, from where it meets the one
         // before to where it meets the next.
-        arc(Middle + Ring * std::cos(towards), Middle + Ring * std::sin(towards), petal,
-            towards - 0.5 * Pi - Pi / Petals, towards + 0.5 * Pi + Pi / Petals, 14);
+        const double from = towards - 0.5 * Pi - Pi / Petals, to = towards + 0.5 * Pi + Pi / Petals;
+        for (int i = 0; i < ArcSteps; ++i) {
+            const double a0 = from + (to - from) * i / ArcSteps, a1 = from + (to - from) * (i + 1) / ArcSteps;
+            line(cx + petal * std::cos(a0), cy + petal * std::sin(a0), cx + petal * std::cos(a1),
+                 cy + petal * std::sin(a1));
+        }
     }
 }
 

@@ -66,14 +66,23 @@ private:
     // The board without the cue, then the cue: the due stroke up to
     // `grown` (0 to 1) of its length, shown or (blinking) not.
     void redrawWithCue(double grown, bool shown);
-    void drawStroke(const ModelStroke& stroke, int colour, double width, double grown = 1);
-    void drawFlowerCircle();
+    // A stroke of the model, `grown` of its length, at the board's place of
+    // the stroke table scaled by `scale` about the board's middle and moved
+    // across by `across`.
+    void drawStroke(const ModelStroke& stroke, int colour, double width, double grown = 1, double scale = 1,
+                    double across = 0);
+    // The end: the child's kanji on the left, the model's on the right, at
+    // half size, and the flower circle under the child's without a miss.
+    void drawEnd();
+    void drawFlowerCircle(double middleX, double scale);
 
     Surface& board_;
     StrokeModel model_;
     WritingMode mode_;
     WritingLesson lesson_;
     StrokeTrace trace_; // the stroke being written, in stroke-table twips
+    // The child's strokes accepted so far; empty for one drawn for them.
+    std::vector<StrokeTrace> written_;
     bool penDown_ = false;
     Cue cue_ = Cue::None;
     bool animating_ = false;

@@ -117,7 +117,17 @@ TEST(WritingSession, InkFollowsThePenAndGivesWayToTheBoardsAnswer)
         step = Write(session, stroke.line);
     EXPECT_TRUE(session.finished());
     EXPECT_TRUE(session.withoutAMiss());
+    // The end: the child's own strokes beside the model's, both at half size.
     EXPECT_EQ(board.inColour(Black), 4);
+    EXPECT_GT(board.inColour(1), 4);
+    for (const InkBoard::Ink& line : board.ink) {
+        if (line.colour == 1) {
+            EXPECT_LT(line.x1, 960) << "the child's kanji on the left";
+        } else if (line.colour == Black) {
+            EXPECT_GT(line.x1, 960) << "the model's on the right";
+            EXPECT_DOUBLE_EQ(line.width, ModelStrokeWidth / 2);
+        }
+    }
     EXPECT_GT(board.inColour(LightRed), 100);
 }
 
