@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "Form1.h"
 
+#include "BoardPen.h"
 #include "Catalogue.h"
 #include "DrawingTimer.h"
 #include "FileError.h"
@@ -16,10 +17,13 @@
 #include "SelectionWidgets.h"
 #include "Services.h"
 #include "Sound.h"
+#include "StrokeModel.h"
 #include "Twips.h"
+#include "WritingSession.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QButtonGroup>
 #include <QCloseEvent>
 #include <QIcon>
 #include <QLabel>
@@ -90,19 +94,31 @@ Form1::Form1(Services& services)
         state_, DrawingSources{speedFile_, strokeFiles_},
         SelectionOutputs{*selectionWidgets_, *selectionWidgets_, *Picture1, *selectionWidgets_, *selectionWidgets_});
     services_.drawing.setDrawing([this](DrawingDriver::Duration upTo, long long maxDots) {
-        const std::optional<DrawingDriver::Duration> next = selection_->advance(upTo, maxDots);
+        std::optional<DrawingDriver::Duration> next = selection_->advance(upTo, maxDots);
         showDrawingState();
+        if (!next && writeAfterDrawing_ && !selection_->drawing()) {
+            writeAfterDrawing_ = false;
+            startWriting();
+        }
+        // Writing mode's cue grows on the same timer.
+        if (writing_)
+            if (const std::optional<DrawingDriver::Duration> cue = writing_->advance(upTo, maxDots > 0))
+                next = next ? std::min(*next, *cue) : *cue;
         return next;
     });
     createTeacherControls();
+    createWritingControls();
     placeClientArea(MainWindowLayout().clientLeft, MainWindowLayout().clientTop);
     Command1->setFocus();
     Form1_Load();
+    loadWritten();
 }
 
 Form1::~Form1()
 {
     services_.drawing.setDrawing(nullptr);
+    pen_->setSession(nullptr);
+    writing_.reset();
     closeOtherWindows();
 }
 
@@ -194,6 +210,220 @@ void Form1::showDrawingState()
     const QString caption = selection_->paused() ? QStringLiteral("つづける") : QStringLiteral("とめる");
     if (pauseButton->text() != caption)
         pauseButton->setText(caption);
+    writeButton->setEnabled(selection_->writable() != nullptr);
+}
+
+void Form1::createWritingControls()
+{
+    // Below the left block of buttons (it ends at 4095) and left of the
+    // reading lines (3360), above the quit button (4800).
+    writeButton = addButton(QStringLiteral("writeButton"), QStringLiteral("かいてみよう"), 120, 4140, 1035, 300);
+    traceButton = addButton(QStringLiteral("traceButton"), QStringLiteral("なぞる"), 1185, 4140, 990, 300);
+    watchButton = addButton(QStringLiteral("watchButton"), QStringLiteral("見ないで"), 2205, 4140, 1050, 300);
+    writeAgainButton = addButton(QStringLiteral("writeAgainButton"), QStringLiteral("もういちど"), 120, 4140, 1035, 300);
+    nextKanjiButton = addButton(QStringLiteral("nextKanjiButton"), QStringLiteral("つぎの かんじ"), 1185, 4140, 1350, 300);
+    writingLabel = addLabel(QStringLiteral("writingLabel"), QString(), 120, 4470, 3135, 300);
+    clearWrittenButton = addButton(QStringLiteral("clearWrittenButton"), QStringLiteral("●けす"), 120, 4800, 900, 375);
+    writingLabel->setStyleSheet(QStringLiteral("color: #aa0000;"));
+    writeAgainButton->hide();
+    nextKanjiButton->hide();
+    writeButton->setEnabled(false);
+
+    writingModes_ = new QButtonGroup(this);
+    for (QPushButton* mode : {traceButton, watchButton}) {
+        mode->setCheckable(true);
+        writingModes_->addButton(mode);
+    }
+    traceButton->setChecked(true);
+    connect(writeButton, &QPushButton::clicked, this, &Form1::write_Click);
+    connect(writingModes_, &QButtonGroup::buttonClicked, this, [this] {
+        if (writing_)
+            startWriting(); // the same kanji again, the other way
+    });
+    connect(writeAgainButton, &QPushButton::clicked, this, &Form1::writeAgain_Click);
+    connect(nextKanjiButton, &QPushButton::clicked, this, &Form1::nextKanji_Click);
+    connect(clearWrittenButton, &QPushButton::clicked, this, &Form1::clearWritten_Click);
+
+    // As the teacher's controls, out of the design's focus order and by keys
+    // of their own: W writes, M changes the way, A and J at the end, and
+    // Ctrl+D clears the marks.
+    auto* modeKey = new QShortcut(QKeySequence(Qt::Key_M), this);
+    connect(modeKey, &QShortcut::activated, this, [this] {
+        (traceButton->isChecked() ? watchButton : traceButton)->click();
+    });
+    const std::pair<QPushButton*, QKeySequence> keys[] = {
+        {writeButton, QKeySequence(Qt::Key_W)}, {writeAgainButton, QKeySequence(Qt::Key_A)},
+        {nextKanjiButton, QKeySequence(Qt::Key_J)}, {clearWrittenButton, QKeySequence(Qt::CTRL | Qt::Key_D)}};
+    for (const auto& [button, key] : keys) {
+        QPushButton* target = button;
+        auto* shortcut = new QShortcut(key, this);
+        connect(shortcut, &QShortcut::activated, target, [target] {
+            if (target->isVisible() && target->isEnabled())
+                target->click();
+        });
+    }
+    for (QPushButton* button :
+         {writeButton, traceButton, watchButton, writeAgainButton, nextKanjiButton, clearWrittenButton})
+        button->setFocusPolicy(Qt::NoFocus);
+    writeButton->setToolTip(QStringLiteral("かいた かんじを じぶんで かく（W）"));
+    traceButton->setToolTip(QStringLiteral("うすい おてほんの 上に かく（M）"));
+    watchButton->setToolTip(QStringLiteral("おてほんを 見ないで かく（M）"));
+    writeAgainButton->setToolTip(QStringLiteral("もういちど かく（A）"));
+    nextKanjiButton->setToolTip(QStringLiteral("つぎの かんじを かく（J）"));
+    clearWrittenButton->setToolTip(QStringLiteral("まちがえずに かけた かんじの しるしを けす（Ctrl+D）"));
+
+    pen_ = new BoardPen(*Picture1, [this](const LessonStep& step) { judged(step); });
+}
+
+void Form1::loadWritten()
+{
+    const std::string message = written_.load(writtenFile_);
+    writtenMarks_.assign(kanjiButtons.size(), nullptr);
+    for (const KanjiEntry& entry : KanjiCatalogue())
+        if (written_.contains(entry.kanji))
+            showWrittenMark(entry, true);
+    if (!message.empty())
+        // Once the window is up, so that the message stands over it.
+        QTimer::singleShot(0, this, [this, message] {
+            services_.messageBox.showError(this, QString::fromStdString(message));
+        });
+}
+
+QLabel* Form1::writtenMark(const QPushButton* button) const
+{
+    for (std::size_t i = 0; i < kanjiButtons.size(); ++i)
+        if (kanjiButtons[i] == button)
+            return i < writtenMarks_.size() ? writtenMarks_[i] : nullptr;
+    return nullptr;
+}
+
+void Form1::showWrittenMark(const KanjiEntry& entry, bool shown)
+{
+    const std::size_t index = std::size_t(entry.button - FirstKanjiButton);
+    QLabel*& mark = writtenMarks_[index];
+    if (!shown) {
+        delete mark;
+        mark = nullptr;
+        return;
+    }
+    if (mark)
+        return;
+    // A small red dot in the button's top right corner; the button's own
+    // caption and clicks stay as they are.
+    QPushButton* button = kanjiButtons[index];
+    mark = new QLabel(QStringLiteral("●"), button);
+    mark->setObjectName(QStringLiteral("writtenMark"));
+    mark->setAttribute(Qt::WA_TransparentForMouseEvents);
+    mark->setStyleSheet(QStringLiteral("color: #ff5555; font-size: 6px;"));
+    mark->setGeometry(button->width() - 8, 1, 7, 7);
+    mark->setAlignment(Qt::AlignCenter);
+    mark->show();
+}
+
+void Form1::write_Click()
+{
+    if (!selection_->writable())
+        return;
+    selection_->stopForWriting();
+    startWriting();
+}
+
+void Form1::startWriting()
+{
+    const KanjiEntry* entry = selection_->writable();
+    StrokeModel model = StrokeModelOf(state_.tables);
+    if (!entry || model.strokes.empty())
+        return;
+    writingEntry_ = entry;
+    pen_->setSession(nullptr);
+    writing_ = std::make_unique<WritingSession>(*Picture1, std::move(model),
+                                                traceButton->isChecked() ? WritingMode::Trace : WritingMode::Watch);
+    writing_->begin();
+    pen_->setSession(writing_.get());
+    writingLabel->setText(QStringLiteral("１かくめから かこう"));
+    showWritingEnd(false);
+}
+
+void Form1::stopWriting()
+{
+    writeAfterDrawing_ = false;
+    if (!writing_)
+        return;
+    pen_->setSession(nullptr);
+    writing_.reset();
+    writingEntry_ = nullptr;
+    writingLabel->clear();
+    showWritingEnd(false);
+}
+
+void Form1::showWritingEnd(bool ended)
+{
+    for (QPushButton* button : {writeButton, traceButton, watchButton})
+        button->setVisible(!ended);
+    writeAgainButton->setVisible(ended);
+    nextKanjiButton->setVisible(ended);
+}
+
+void Form1::judged(const LessonStep& step)
+{
+    if (!writing_ || !writingEntry_)
+        return;
+    services_.drawing.run();
+    if (!step.finished) {
+        writingLabel->setText(QString::fromStdString(step.sentence));
+        return;
+    }
+    writingLabel->setText(QString::fromStdString(writing_->endingSentence()));
+    showWritingEnd(true);
+    if (!writing_->withoutAMiss())
+        return;
+    try {
+        written_.add(writingEntry_->kanji, writtenFile_);
+    } catch (const FileError& error) {
+        services_.messageBox.showError(this, QString::fromUtf8(error.what()));
+    }
+    showWrittenMark(*writingEntry_, true);
+}
+
+void Form1::writeAgain_Click()
+{
+    if (writing_)
+        startWriting();
+}
+
+void Form1::nextKanji_Click()
+{
+    if (!writingEntry_)
+        return;
+    const std::size_t next = std::size_t(writingEntry_->button - FirstKanjiButton + 1) % kanjiButtons.size();
+    const KanjiEntry* entry = nullptr;
+    for (const KanjiEntry& candidate : KanjiCatalogue())
+        if (std::size_t(candidate.button - FirstKanjiButton) == next)
+            entry = &candidate;
+    if (!entry)
+        return;
+    SelectKanji(*entry);
+    writeAfterDrawing_ = true;
+    // A drawing that ended at once (the manual timer of the tests, or a
+    // stroke file that failed) leaves nothing to wait for.
+    if (!selection_->drawing()) {
+        writeAfterDrawing_ = false;
+        startWriting();
+    }
+}
+
+void Form1::clearWritten_Click()
+{
+    if (services_.messageBox.show(this, QStringLiteral("まちがえずに かけた かんじの しるしを ぜんぶ けしますか？"),
+                                  QStringLiteral("しるしを けす"), MessageBoxOkCancel) != AnswerOk)
+        return;
+    try {
+        written_.clear(writtenFile_);
+    } catch (const FileError& error) {
+        services_.messageBox.showError(this, QString::fromUtf8(error.what()));
+    }
+    for (const KanjiEntry& entry : KanjiCatalogue())
+        showWrittenMark(entry, written_.contains(entry.kanji));
 }
 
 void Form1::pause_Click()
@@ -215,6 +445,7 @@ void Form1::step_Click()
 
 void Form1::replay_Click()
 {
+    stopWriting();
     selection_->replay(services_.drawing.now());
     services_.drawing.run();
     showDrawingState();
@@ -289,6 +520,7 @@ bool Form1::drawing() const { return selection_->drawing(); }
 
 void Form1::SelectKanji(const KanjiEntry& entry)
 {
+    stopWriting();
     selection_->SelectKanji(entry, services_.drawing.now());
     services_.drawing.run();
 }

@@ -7,6 +7,7 @@
 #include "SpeedFile.h"
 #include "StrokeNumbersSetting.h"
 #include "StrokeFile.h"
+#include "WrittenKanji.h"
 
 #include <QPointer>
 
@@ -14,12 +15,14 @@
 #include <vector>
 
 class QAction;
+class QButtonGroup;
 class QLabel;
 class QMenu;
 class QPushButton;
 
 namespace suminosuke {
 
+class BoardPen;
 class DrawingBoard;
 class Form2;
 class Form3;
@@ -27,7 +30,9 @@ class Form5;
 class HintLabel;
 class KanjiSelection;
 class SelectionWidgets;
+class WritingSession;
 struct KanjiEntry;
+struct LessonStep;
 struct Services;
 
 // The main window: the 160 kanji buttons, the drawing board, the labels that
@@ -44,6 +49,12 @@ public:
     ProgramState& state() { return state_; }
     // True while a kanji is being drawn.
     bool drawing() const;
+    // True in writing mode: the board takes the child's strokes.
+    bool writing() const { return writing_ != nullptr; }
+    // The kanji written without a miss, whose buttons carry a mark.
+    const WrittenKanji& written() const { return written_; }
+    // The mark on a kanji button, or null.
+    QLabel* writtenMark(const QPushButton* button) const;
 
     QPushButton* Command1 = nullptr;
     std::vector<QPushButton*> kanjiButtons; // Command2 ... Command161, in button order
@@ -61,6 +72,19 @@ public:
     QPushButton* stepButton = nullptr;
     QPushButton* replayButton = nullptr;
     QPushButton* numbersButton = nullptr;
+    // Writing the kanji oneself, in the room below the left block of
+    // buttons: start (again) and the two ways, 「なぞる」 over the faint kanji
+    // and 「見ないで」; at the end the same row holds 「もういちど」 and
+    // 「つぎの かんじ」. Below it the sentence for each stroke and the end.
+    // Left of the quit button the control that clears the marks of the
+    // kanji written without a miss.
+    QPushButton* writeButton = nullptr;
+    QPushButton* traceButton = nullptr;
+    QPushButton* watchButton = nullptr;
+    QPushButton* writeAgainButton = nullptr;
+    QPushButton* nextKanjiButton = nullptr;
+    QPushButton* clearWrittenButton = nullptr;
+    QLabel* writingLabel = nullptr;
     QAction* speed = nullptr;
     QMenu* help1 = nullptr;
     QAction* help = nullptr;
@@ -85,6 +109,17 @@ private:
     void step_Click();
     void replay_Click();
     void numbers_Toggled(bool shown);
+    void createWritingControls();
+    void loadWritten();
+    void write_Click();
+    void startWriting();
+    void stopWriting();
+    void judged(const LessonStep& step);
+    void showWritingEnd(bool ended);
+    void writeAgain_Click();
+    void nextKanji_Click();
+    void clearWritten_Click();
+    void showWrittenMark(const KanjiEntry& entry, bool shown);
     // The speed dialog and the information windows, where open.
     void closeOtherWindows();
 
@@ -108,6 +143,16 @@ private:
     QPointer<Form3> form3_;
     QPointer<Form2> form2_;
     bool quitHeldBack_ = false;
+
+    QButtonGroup* writingModes_ = nullptr;
+    std::unique_ptr<WritingSession> writing_;
+    BoardPen* pen_ = nullptr;
+    const KanjiEntry* writingEntry_ = nullptr;
+    // 「つぎの かんじ」: writing starts again once the next kanji is drawn.
+    bool writeAfterDrawing_ = false;
+    WrittenKanjiFile writtenFile_;
+    WrittenKanji written_;
+    std::vector<QLabel*> writtenMarks_; // in button order, null where none
 };
 
 } // namespace suminosuke

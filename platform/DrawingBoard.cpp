@@ -237,6 +237,33 @@ void DrawingBoard::drawArc(double x, double y, double radius, int colour, double
     markChanged(box);
 }
 
+void DrawingBoard::drawInk(double x1, double y1, double x2, double y2, double width, int colour)
+{
+    if (!BoardGeometry::AllFinite({x1, y1, x2, y2, width}) || width <= 0)
+        return;
+    QPainter& painter = imagePainter();
+    const QPointF from = toDevice(x1, y1), to = toDevice(x2, y2);
+    const double deviceWidth = geometry_.deviceLength(width);
+    if (from == to) {
+        // A line of no length draws nothing with a pen: the dot is a disc.
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(PaletteColour(colour));
+        painter.drawEllipse(from, deviceWidth / 2, deviceWidth / 2);
+    } else {
+        painter.setPen(QPen(PaletteColour(colour), deviceWidth, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        painter.drawLine(from, to);
+    }
+    const double half = deviceWidth / 2;
+    markChanged(QRectF(from, to).normalized().adjusted(-half, -half, half, half));
+}
+
+QPointF DrawingBoard::toTwips(const QPointF& widgetPoint) const
+{
+    const qreal ratio = devicePixelRatioF();
+    const QPointF inArea = widgetPoint * ratio - QPointF(deviceArea().topLeft());
+    return {(inArea.x() / ratio - 0.5) * TwipsPerPixel, (inArea.y() / ratio - 0.5) * TwipsPerPixel};
+}
+
 void DrawingBoard::paintEvent(QPaintEvent* event)
 {
     // The board is opaque: every pixel of it is painted here, in its device

@@ -48,6 +48,11 @@ public:
 
     void showStrokeNumber(double left, double top, double width, double height, int number, int colour) override;
     void clearStrokeNumbers() override;
+    void drawInk(double x1, double y1, double x2, double y2, double width, int colour) override;
+
+    // A point of the widget (in its pixels, as a mouse or tablet event gives
+    // it) in the board's twips, where a drawing call at that place lands.
+    QPointF toTwips(const QPointF& widgetPoint) const;
 
     // The picture as it stands, in device pixels; null until the first drawing.
     // The strokes' numbers lie over it on the screen and are not part of it.

@@ -61,6 +61,8 @@ void KanjiSelection::start(const KanjiEntry& entry, Duration now)
     busy_ = true;
     current_ = &entry;
     last_ = &entry;
+    // The tables hold the kanji before until this one is loaded.
+    replayable_ = false;
     outputs_.sound.play(SoundFileName(entry));
     state_.strokeFileName = StrokeFileName(entry);
     outputs_.labels.setStrokeCount(entry.strokeCount);
@@ -187,6 +189,15 @@ void KanjiSelection::replay(Duration now)
     busy_ = true;
     current_ = last_;
     renderer_->replay(now);
+}
+
+void KanjiSelection::stopForWriting()
+{
+    if (!busy_ || fetching_ || showingMessage_ || closeHeldBack_)
+        return;
+    busy_ = false;
+    current_ = nullptr;
+    waiting_.clear();
 }
 
 void KanjiSelection::showNumbers(bool shown)

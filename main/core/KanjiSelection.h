@@ -89,6 +89,13 @@ public:
     // over; a stopped drawing goes on at `now`, so that its end comes.
     bool mayClose(Duration now = {});
 
+    // The kanji whose strokes the tables hold, loaded whole, for the child
+    // to write; null before the first load or while a file is fetched.
+    const KanjiEntry* writable() const { return replayable_ && !fetching_ ? last_ : nullptr; }
+    // Writing mode takes the board: a drawing that runs ends where it is,
+    // and the entries kept behind it are dropped (the child chose this one).
+    void stopForWriting();
+
     void pause(Duration now);
     void resume(Duration now);
     bool paused() const;

@@ -40,6 +40,14 @@ public:
         (void)left, (void)top, (void)width, (void)height, (void)number, (void)colour;
     }
     virtual void clearStrokeNumbers() {}
+
+    // A line `width` twips wide with round ends, in the colour, antialiased:
+    // the child's ink and the writing lesson's strokes. A surface that shows
+    // no writing ignores it.
+    virtual void drawInk(double x1, double y1, double x2, double y2, double width, int colour)
+    {
+        (void)x1, (void)y1, (void)x2, (void)y2, (void)width, (void)colour;
+    }
 };
 
 } // namespace suminosuke

@@ -326,6 +326,31 @@ TEST_F(KanjiSelectionTest, SelectionsDuringADrawingRunAfterItInOrder)
     }
 }
 
+TEST_F(KanjiSelectionTest, WritingTakesTheBoardFromADrawingAndDropsWhatWaits)
+{
+    EXPECT_EQ(selection.writable(), nullptr); // nothing loaded yet
+    int dotsAfterStop = -1;
+    clock.atWait[3] = [&] {
+        select("走");
+        selection.stopForWriting();
+        EXPECT_FALSE(selection.drawing());
+        EXPECT_TRUE(selection.waiting().empty());
+        ASSERT_NE(selection.writable(), nullptr);
+        EXPECT_STREQ(selection.writable()->kanji, "活");
+        dotsAfterStop = clock.waits;
+    };
+    select("活");
+    clock.atWait.clear();
+    EXPECT_EQ(clock.waits, dotsAfterStop) << "no dot after writing took the board";
+    EXPECT_EQ(out.linesStartingWith("sound").size(), 1u);
+    EXPECT_EQ(selection.advance(clock.now()), std::nullopt);
+
+    // A kanji clicked afterwards is drawn as usual.
+    select("走");
+    EXPECT_EQ(out.linesStartingWith("sound").size(), 2u);
+    EXPECT_STREQ(selection.writable()->kanji, "走");
+}
+
 TEST_F(KanjiSelectionTest, CloseDuringADrawingWaitsForItsEndAndDropsWhatCameMeanwhile)
 {
     const int waitsOfKatsu = waitsOf("活");

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 using namespace suminosuke;
@@ -80,4 +81,27 @@ TEST(CanvasBoard, DiscsOfOtherColoursAndPies)
     EXPECT_DOUBLE_EQ(pie[5], 0.5);  // start
     EXPECT_DOUBLE_EQ(pie[6], 1.0);  // span, counter-clockwise
     EXPECT_EQ(pie[9], 1 | 2 | 4); // from and back to the centre, filled
+}
+
+// The child's ink and the lesson's strokes: a round-ended line in device
+// pixels; a pointer's place on the canvas comes back as the twips at which a
+// drawing call lands there, at every ratio.
+TEST(CanvasBoard, InkAndThePointersPlace)
+{
+    for (double ratio : {1.0, 1.668, 2.0, 3.0}) {
+        CanvasBoard board;
+        board.setRatio(ratio);
+        board.drawInk(300, 450, 600, 450, 90, 1);
+        const std::vector<double> ink = shapes(board);
+        ASSERT_EQ(ink.size(), 7u);
+        EXPECT_EQ(ink[0], CanvasBoard::Ink);
+        EXPECT_DOUBLE_EQ(ink[1], (300 / 15.0 + 0.5) * ratio);
+        EXPECT_DOUBLE_EQ(ink[5], 6 * ratio);
+        EXPECT_EQ(ink[6], 1);
+        // The canvas's pixel counts its border, the drawing calls do not.
+        EXPECT_NEAR(board.toTwips(board.borderWidth() + ink[1]), 300, 1e-9) << ratio;
+        board.clearPending();
+        board.drawInk(300, 450, 600, std::nan(""), 90, 1);
+        EXPECT_TRUE(shapes(board).empty());
+    }
 }

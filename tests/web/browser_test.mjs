@@ -10,9 +10,10 @@
 // the notes and version windows, the offline cache and a reload with the
 // server stopped; stroke files that are missing, fail or never come, a voice
 // that cannot be decoded, a level that cannot be read or stored or that
-// another tab saves; a new version arriving through a server that lets the
-// browser keep old files, on a site in a folder of its server; and the
-// teacher's controls: stop, one stroke at a time, go on, again, and the
+// another tab saves; 刀 written with a finger, a pen and the mouse (a cancelled
+// touch, the palm beside a pen); a new version arriving through a server that
+// lets the browser keep old files, on a site in a folder of its server; and
+// the teacher's controls: stop, one stroke at a time, go on, again, and the
 // strokes' numbers.
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
@@ -765,6 +766,130 @@ try {
   await fourth.close();
   await schoolServer.stop().catch(() => {});
   rmSync(school, { recursive: true, force: true });
+}
+
+// Writing 刀 with a finger on a tablet's screen, and with the mouse on a
+// desktop's: Pointer Events from touch and from the mouse reach the core.
+// The strokes go through points of 刀's centre lines, given as the desktop
+// window's pixels at factor 1 (the board's drawing area from 233, 81).
+const KatanaFirst = [[264, 117], [285, 115], [301, 113], [325, 110], [333, 116], [331, 128], [327, 146],
+  [322, 164], [316, 177], [309, 182], [303, 177]];
+const KatanaSecond = [[292, 118], [293, 124], [289, 139], [281, 154], [274, 164], [264, 174], [257, 180]];
+
+async function writeStroke(browser, points, { touch, pen, cancel, beforeUp } = {}) {
+  const box = await browser.evaluate(`(() => {
+    const canvas = document.getElementById('Picture1');
+    const r = canvas.getBoundingClientRect();
+    return { left: r.left, top: r.top, scale: canvas.width / r.width, ratio: window.suminosuke.boardRatio(),
+      border: window.suminosuke.boardBorder() };
+  })()`);
+  // A desktop pixel (x - 233.5) * 15 twips into the drawing area, (y - 81.5)
+  // * 15 down, then the canvas's device pixels, then the page's.
+  const page = ([x, y]) => {
+    const at = (v, area, origin) => origin + (box.border + (v - area) * box.ratio) / box.scale;
+    return { x: at(x, 233, box.left), y: at(y, 81, box.top) };
+  };
+  const path = [];
+  for (let i = 0; i + 1 < points.length; ++i) {
+    const a = page(points[i]), b = page(points[i + 1]);
+    const steps = Math.max(1, Math.ceil(Math.hypot(b.x - a.x, b.y - a.y) / 4));
+    for (let s = i ? 1 : 0; s <= steps; ++s) path.push({ x: a.x + ((b.x - a.x) * s) / steps, y: a.y + ((b.y - a.y) * s) / steps });
+  }
+  if (touch) {
+    await browser.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [path[0]] });
+    for (const point of path.slice(1)) await browser.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: [point] });
+    if (beforeUp) await beforeUp();
+    await browser.send('Input.dispatchTouchEvent', { type: cancel ? 'touchCancel' : 'touchEnd', touchPoints: [] });
+  } else {
+    const pointerType = pen ? 'pen' : 'mouse';
+    await browser.send('Input.dispatchMouseEvent', { type: 'mousePressed', ...path[0], button: 'left', clickCount: 1, pointerType });
+    for (const point of path.slice(1)) {
+      await browser.send('Input.dispatchMouseEvent', { type: 'mouseMoved', ...point, button: 'left', buttons: 1, pointerType });
+    }
+    if (beforeUp) await beforeUp();
+    await browser.send('Input.dispatchMouseEvent', { type: 'mouseReleased', ...path.at(-1), button: 'left', clickCount: 1, pointerType });
+  }
+}
+
+const writingServer = await serve(serveTool, site);
+const fifth = await Browser.launch({ width: 1080, height: 810 });
+try {
+  for (const [name, width, height, touch] of [['a tablet', 1080, 810, true], ['the desktop', 1280, 800, false]]) {
+    await check(`刀 written on ${name}: right to the flower circle and the mark, then with a stroke reversed`, async () => {
+      await fifth.send('Emulation.setDeviceMetricsOverride', { width, height, deviceScaleFactor: 1, mobile: touch });
+      await start(fifth, writingServer.address);
+      await fifth.evaluate("localStorage.setItem('speed.dat', ' 1 \\r\\n'); localStorage.removeItem('written.dat')");
+      await start(fifth, writingServer.address);
+      await tapKanji(fifth, '刀', { touch });
+      await drawn(fifth);
+      await fifth.tap('#watchButton', { touch });
+      await fifth.tap('#writeButton', { touch });
+      assert.equal(await fifth.evaluate('window.suminosuke.writing()'), 1);
+      const tag = touch ? 'tablet' : 'desktop';
+      await writeStroke(fifth, KatanaFirst, { touch, beforeUp: async () => {
+        writeFileSync(join(out, `writing-ink-${tag}.png`), await fifth.screenshot());
+      } });
+      assert.equal(await fifth.evaluate('window.suminosuke.writing()'), 1);
+      await writeStroke(fifth, KatanaSecond, { touch });
+      assert.equal(await fifth.evaluate('window.suminosuke.writingSentence()'), 'よくできました');
+      assert.equal(await fifth.evaluate('window.suminosuke.writing()'), 2);
+      writeFileSync(join(out, `writing-flower-${tag}.png`), await fifth.screenshot());
+      assert.equal(await fifth.evaluate("localStorage.getItem('written.dat')"), '刀\n');
+      assert.equal(await fifth.evaluate(`[...document.querySelectorAll('.kanji.written')].map((b) => b.textContent).join()`), '刀');
+      assert.equal(await fifth.evaluate("document.getElementById('writeAgainButton').hidden"), false);
+
+      await fifth.tap('#writeAgainButton', { touch });
+      await writeStroke(fifth, KatanaFirst, { touch });
+      await writeStroke(fifth, [...KatanaSecond].reverse(), { touch });
+      assert.equal(await fifth.evaluate('window.suminosuke.writingSentence()'), 'むきが はんたい');
+      // The reversed stroke is shown with a dot (#aa0000) at its start.
+      const dot = await fifth.evaluate(`(() => {
+        const canvas = document.getElementById('Picture1');
+        const { data } = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height);
+        let count = 0;
+        for (let i = 0; i < data.length; i += 4) count += data[i] === 0xaa && data[i + 1] === 0 && data[i + 2] === 0;
+        return count;
+      })()`);
+      assert.ok(dot > 20, `${dot} pixels of the dot at the reversed stroke's start`);
+      writeFileSync(join(out, `writing-reversed-${tag}.png`), await fifth.screenshot());
+      await writeStroke(fifth, KatanaSecond, { touch });
+      assert.equal(await fifth.evaluate('window.suminosuke.writing()'), 3);
+      assert.notEqual(await fifth.evaluate('window.suminosuke.writingSentence()'), 'よくできました');
+      // The mark stays after a reload.
+      await start(fifth, writingServer.address);
+      assert.equal(await fifth.evaluate(`[...document.querySelectorAll('.kanji.written')].map((b) => b.textContent).join()`), '刀');
+    });
+  }
+  await check('a cancelled touch drops its stroke, and once a pen is seen touch is the palm', async () => {
+    await fifth.send('Emulation.setDeviceMetricsOverride', { width: 1080, height: 810, deviceScaleFactor: 1, mobile: true });
+    await start(fifth, writingServer.address);
+    await tapKanji(fifth, '刀', { touch: true });
+    await drawn(fifth);
+    await fifth.tap('#writeButton', { touch: true });
+    const inkPixels = () => fifth.evaluate(`(() => {
+      const canvas = document.getElementById('Picture1');
+      const { data } = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height);
+      let count = 0;
+      for (let i = 0; i < data.length; i += 4) count += data[i] === 0 && data[i + 1] === 0 && data[i + 2] === 0xaa;
+      return count;
+    })()`);
+    // Cancelled midway: the ink goes and nothing is judged.
+    await writeStroke(fifth, KatanaFirst, { touch: true, cancel: true, beforeUp: async () => {
+      assert.ok(await inkPixels() > 100, 'ink while the finger writes');
+    } });
+    assert.equal(await inkPixels(), 0);
+    assert.equal(await fifth.evaluate('window.suminosuke.writingSentence()'), '１かくめから かこう');
+    // A pen writes stroke 1; then a touch of the palm is ignored, and the pen writes stroke 2.
+    await writeStroke(fifth, KatanaFirst, { pen: true });
+    assert.equal(await fifth.evaluate('window.suminosuke.writingSentence()'), '');
+    await writeStroke(fifth, KatanaSecond, { touch: true });
+    assert.equal(await fifth.evaluate('window.suminosuke.writing()'), 1, 'the palm wrote a stroke');
+    await writeStroke(fifth, KatanaSecond, { pen: true });
+    assert.equal(await fifth.evaluate('window.suminosuke.writing()'), 2);
+  });
+} finally {
+  await fifth.close();
+  await writingServer.stop().catch(() => {});
 }
 
 console.log(failures.length ? `${failures.length} failed: ${failures.join('; ')}` : 'all passed');

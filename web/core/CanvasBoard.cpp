@@ -81,4 +81,17 @@ void CanvasBoard::showStrokeNumber(double left, double top, double width, double
 
 void CanvasBoard::clearStrokeNumbers() { add({NumbersOff}); }
 
+void CanvasBoard::drawInk(double x1, double y1, double x2, double y2, double width, int colour)
+{
+    if (!BoardGeometry::AllFinite({x1, y1, x2, y2, width}) || width <= 0)
+        return;
+    add({Ink, geometry_.deviceX(x1), geometry_.deviceX(y1), geometry_.deviceX(x2), geometry_.deviceX(y2),
+         geometry_.deviceLength(width), double(colour)});
+}
+
+double CanvasBoard::toTwips(double devicePixels) const
+{
+    return ((devicePixels - borderWidth()) / geometry_.ratio() - 0.5) * TwipsPerPixel;
+}
+
 } // namespace suminosuke::web

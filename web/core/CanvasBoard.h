@@ -29,7 +29,8 @@ public:
                      // fill colour
         Number = 7,  // left, top, width, height, number, colour: a stroke's
                      // number over the picture, centred in the box
-        NumbersOff = 8 // every stroke's number goes; the picture stays
+        NumbersOff = 8, // every stroke's number goes; the picture stays
+        Ink = 9 // x1, y1, x2, y2, width, colour: a line with round ends
     };
 
     // Device pixels per pixel of the design layout (the page's scale times
@@ -51,6 +52,12 @@ public:
 
     void showStrokeNumber(double left, double top, double width, double height, int number, int colour) override;
     void clearStrokeNumbers() override;
+
+    void drawInk(double x1, double y1, double x2, double y2, double width, int colour) override;
+
+    // A point of the canvas, in its device pixels from its corner (border
+    // included), in the board's twips.
+    double toTwips(double devicePixels) const;
 
     // The renderer's dots drawn so far.
     long long dots() const { return dots_; }

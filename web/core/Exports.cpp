@@ -19,10 +19,13 @@
 #include "ProgramState.h"
 #include "SpeedSetting.h"
 #include "StrokeNumbersSetting.h"
+#include "StrokeModel.h"
+#include "WritingSession.h"
 
 #include <emscripten.h>
 
 #include <cmath>
+#include <memory>
 #include <string>
 
 namespace suminosuke::web {
@@ -39,6 +42,10 @@ EM_JS(double, page_shown_time, (), { return Module.platform.shownTime(); });
 EM_JS(void, page_wake, (), { Module.platform.wake(); });
 // The buttons of the kanji that wait their turn, in order, as JSON.
 EM_JS(void, page_show_waiting, (const char* buttons), { Module.platform.showWaiting(JSON.parse(UTF8ToString(buttons))); });
+
+// Writing mode began, went on to its end or was left: the page shows its
+// controls, the sentence and the marks as the core has them.
+EM_JS(void, page_writing_changed, (), { Module.platform.writingChanged(); });
 
 EM_JS(void, page_show_speed_dialog, (), { Module.platform.showSpeedDialog(); });
 EM_JS(void, page_close_speed_dialog, (), { Module.platform.closeSpeedDialog(); });
@@ -107,6 +114,7 @@ public:
     void select(int button)
     {
         if (const KanjiEntry* entry = EntryOfButton(button)) {
+            stopWriting();
             selection_.SelectKanji(*entry, now());
             changed();
         }
@@ -115,12 +123,116 @@ public:
     // One animation frame: what is due is drawn and goes to the canvas.
     bool advance()
     {
-        const bool more = selection_.advance(now()).has_value();
+        bool more = selection_.advance(now()).has_value();
+        if (!more && writeAfterDrawing_ && !selection_.drawing()) {
+            writeAfterDrawing_ = false;
+            startWriting(mode_);
+        }
+        // Writing mode's cue grows on the same frames.
+        if (writing_ && writing_->advance(now()))
+            more = true;
         showDrawing();
         return more;
     }
 
     const KanjiSelection& selection() const { return selection_; }
+
+    // Writing mode for the kanji drawn last (its drawing ends at once).
+    bool startWriting(WritingMode mode)
+    {
+        const KanjiEntry* entry = selection_.writable();
+        StrokeModel model = StrokeModelOf(state_.tables);
+        if (!entry || model.strokes.empty())
+            return false;
+        selection_.stopForWriting();
+        mode_ = mode;
+        writingEntry_ = entry;
+        writing_ = std::make_unique<WritingSession>(board_, std::move(model), mode);
+        writing_->begin();
+        sentence_ = "１かくめから かこう";
+        showDrawing();
+        page_writing_changed();
+        return true;
+    }
+
+    void stopWriting()
+    {
+        writeAfterDrawing_ = false;
+        if (!writing_)
+            return;
+        writing_.reset();
+        writingEntry_ = nullptr;
+        sentence_.clear();
+        page_writing_changed();
+    }
+
+    // The pen on the board, in the canvas's device pixels: 0 down, 1 move,
+    // 2 up, 3 cancelled.
+    void pen(int phase, double x, double y, double t, double pressure)
+    {
+        if (!writing_)
+            return;
+        const TracePoint point{board_.toTwips(x), board_.toTwips(y), t, pressure};
+        if (phase == 0)
+            writing_->penDown(point);
+        else if (phase == 1)
+            writing_->penMove(point);
+        else if (phase == 3)
+            writing_->cancelStroke();
+        else if (writing_->penIsDown()) {
+            writing_->penMove(point);
+            if (const std::optional<LessonStep> step = writing_->penUp())
+                judged(*step);
+        }
+        showDrawing();
+    }
+
+    // 0 not writing, 1 writing, 2 ended without a miss, 3 ended with one.
+    int writingState() const
+    {
+        if (!writing_)
+            return 0;
+        if (!writing_->finished())
+            return 1;
+        return writing_->withoutAMiss() ? 2 : 3;
+    }
+    const std::string& sentence() const { return sentence_; }
+
+    void writeAgain()
+    {
+        if (writing_)
+            startWriting(mode_);
+    }
+
+    // The next kanji button's kanji is drawn, then written.
+    void writeNext()
+    {
+        if (!writingEntry_)
+            return;
+        const int next = writingEntry_->button + 1 > LastKanjiButton ? FirstKanjiButton : writingEntry_->button + 1;
+        select(next);
+        writeAfterDrawing_ = true;
+    }
+
+    // The kanji written without a miss, one a line.
+    std::string writtenText() const { return written_.text(); }
+
+    void loadWritten()
+    {
+        const std::string message = written_.load(writtenStorage_);
+        if (!message.empty())
+            messages_.showError(message);
+    }
+
+    void clearWritten()
+    {
+        try {
+            written_.clear(writtenStorage_);
+        } catch (const FileError& error) {
+            messages_.showError(error.what());
+        }
+        page_writing_changed();
+    }
 
     void strokeFileFetched(char* bytes, int length, int status)
     {
@@ -209,6 +321,21 @@ private:
         page_show_waiting(buttons.c_str());
     }
 
+    void judged(const LessonStep& step)
+    {
+        page_wake();
+        sentence_ = step.finished ? writing_->endingSentence() : step.sentence;
+        if (step.finished && writing_->withoutAMiss()) {
+            try {
+                written_.add(writingEntry_->kanji, writtenStorage_);
+            } catch (const FileError& error) {
+                // Marked for this visit; the page says it could not keep it.
+                messages_.showError(error.what());
+            }
+        }
+        page_writing_changed();
+    }
+
     void showWorkingLevel() { page_show_working_level(std::to_string(speedDialog_.workingLevel()).c_str()); }
 
     ProgramState state_;
@@ -223,6 +350,13 @@ private:
     SpeedDialogRules speedDialog_;
     StoredLine numbersStored_{StrokeNumbersFileName};
     std::string shownWaiting_ = "[]";
+    std::unique_ptr<WritingSession> writing_;
+    const KanjiEntry* writingEntry_ = nullptr;
+    WritingMode mode_ = WritingMode::Trace;
+    bool writeAfterDrawing_ = false;
+    std::string sentence_;
+    StoredWritten writtenStorage_;
+    WrittenKanji written_;
 };
 
 PageProgram& RunningPage()
@@ -383,5 +517,38 @@ EMSCRIPTEN_KEEPALIVE void sm_speed_raise() { RunningPage().raiseSpeed(); }
 EMSCRIPTEN_KEEPALIVE void sm_speed_save() { RunningPage().saveSpeed(); }
 EMSCRIPTEN_KEEPALIVE int sm_speed_level() { return RunningPage().speedLevel(); }
 EMSCRIPTEN_KEEPALIVE void sm_speed_stored_elsewhere() { RunningPage().forgetSpeedLevel(); }
+
+// Writing the kanji oneself. sm_write_start: 1 trace (「なぞる」), 0 watch
+// (「見ないで」); 1 when writing mode began. sm_pen: the pointer in the
+// canvas's device pixels, its time in ms and its pressure (negative for
+// none); phase 0 down, 1 move, 2 up, 3 cancelled. sm_writing: 0 not writing,
+// 1 writing, 2 ended without a miss, 3 ended with one.
+EMSCRIPTEN_KEEPALIVE int sm_write_start(int trace)
+{
+    return RunningPage().startWriting(trace ? suminosuke::WritingMode::Trace : suminosuke::WritingMode::Watch) ? 1 : 0;
+}
+EMSCRIPTEN_KEEPALIVE void sm_pen(int phase, double x, double y, double t, double pressure)
+{
+    RunningPage().pen(phase, x, y, t, pressure);
+}
+EMSCRIPTEN_KEEPALIVE int sm_writing() { return RunningPage().writingState(); }
+EMSCRIPTEN_KEEPALIVE const char* sm_writing_sentence() { return RunningPage().sentence().c_str(); }
+EMSCRIPTEN_KEEPALIVE void sm_write_again() { RunningPage().writeAgain(); }
+EMSCRIPTEN_KEEPALIVE void sm_write_next() { RunningPage().writeNext(); }
+EMSCRIPTEN_KEEPALIVE void sm_write_stop() { RunningPage().stopWriting(); }
+// The kanji written without a miss, one a line; read from the page's
+// storage at the first call.
+EMSCRIPTEN_KEEPALIVE const char* sm_written()
+{
+    static std::string text;
+    static bool loaded = false;
+    if (!loaded) {
+        loaded = true;
+        RunningPage().loadWritten();
+    }
+    text = RunningPage().writtenText();
+    return text.c_str();
+}
+EMSCRIPTEN_KEEPALIVE void sm_written_clear() { RunningPage().clearWritten(); }
 
 } // extern "C"

@@ -52,6 +52,25 @@ EM_JS(int, page_write_stored, (const char* name, const char* bytes), {
     return result === 'ok' ? 1 : result === 'full' ? 0 : -1;
 });
 
+// A stored text of the page (UTF-8) in a buffer of the core's (malloc), or
+// null when nothing is stored; *state is 0, or -1 when the browser keeps no
+// storage for the page.
+EM_JS(char*, page_read_stored_text, (const char* name, int* state), {
+    const stored = Module.platform.readStoredText(UTF8ToString(name));
+    HEAP32[state >> 2] = stored.off ? -1 : 0;
+    if (stored.text === null || stored.text === undefined) return 0;
+    const length = lengthBytesUTF8(stored.text) + 1;
+    const buffer = _malloc(length);
+    stringToUTF8(stored.text, buffer, length);
+    return buffer;
+});
+
+// As page_write_stored, for a text.
+EM_JS(int, page_write_stored_text, (const char* name, const char* text), {
+    const result = Module.platform.writeStored(UTF8ToString(name), UTF8ToString(text));
+    return result === 'ok' ? 1 : result === 'full' ? 0 : -1;
+});
+
 // Starts fetching a file of the site and returns at once; the answer comes
 // through sm_stroke_file_fetched (Exports.cpp): a buffer of the core's
 // (malloc) with the bytes, or null with the status.
@@ -185,6 +204,26 @@ std::string StoredSpeed::read()
 void StoredSpeed::write(const std::string& bytes)
 {
     const int written = page_write_stored(name_.c_str(), bytes.c_str());
+    if (written == 0)
+        throw WriteFailure(name_, ENOSPC);
+    if (written < 0)
+        throw WriteFailure(name_, StorageOffReason);
+}
+
+std::optional<std::string> StoredWritten::read()
+{
+    int state = 0;
+    const Buffer stored(page_read_stored_text(name_.c_str(), &state));
+    if (state < 0)
+        throw ReadFailure(name_, StorageOffReason);
+    if (!stored)
+        return std::nullopt;
+    return std::string(stored.get());
+}
+
+void StoredWritten::write(const std::string& bytes)
+{
+    const int written = page_write_stored_text(name_.c_str(), bytes.c_str());
     if (written == 0)
         throw WriteFailure(name_, ENOSPC);
     if (written < 0)

@@ -6,6 +6,7 @@
 #include "SoundOutput.h"
 #include "SpeedStorage.h"
 #include "StrokeSource.h"
+#include "WrittenKanji.h"
 
 #include <string>
 
@@ -84,6 +85,19 @@ private:
     std::string defaultLine_;
     MessageDisplay& messages_;
     bool toldStorageOff_ = false;
+};
+
+// "written.dat" as text in the page's local storage: nothing stored reads
+// as no record, storage that is off or full throws as a file that cannot be
+// written does, so that the page says so.
+class StoredWritten : public WrittenKanjiStorage {
+public:
+    const std::string& name() const override { return name_; }
+    std::optional<std::string> read() override;
+    void write(const std::string& bytes) override;
+
+private:
+    std::string name_ = WrittenKanjiFileName;
 };
 
 } // namespace suminosuke::web

@@ -3,7 +3,7 @@
 // core's board hands over (web/core/CanvasBoard.h), at the device's own
 // resolution, with the border round the drawing area.
 
-const Clear = 1, Rect = 2, Disc = 3, Ring = 4, Line = 5, Ellipse = 6, Number = 7, NumbersOff = 8;
+const Clear = 1, Rect = 2, Disc = 3, Ring = 4, Line = 5, Ellipse = 6, Number = 7, NumbersOff = 8, Ink = 9;
 
 export class BoardCanvas {
   constructor(canvas, background) {
@@ -164,6 +164,28 @@ export class BoardCanvas {
           this.numbers = [];
           numbersChanged = true;
           i += 1;
+          break;
+        case Ink:
+          // The child's ink and the writing lesson's strokes: round ends, so
+          // a line of no length is a dot.
+          c.beginPath();
+          if (shapes[i + 1] === shapes[i + 3] && shapes[i + 2] === shapes[i + 4]) {
+            // A line of no length draws nothing with a pen: the dot is a disc.
+            c.arc(shapes[i + 1], shapes[i + 2], shapes[i + 5] / 2, 0, 2 * Math.PI);
+            c.fillStyle = this.colour(shapes[i + 6]);
+            c.fill();
+          } else {
+            c.moveTo(shapes[i + 1], shapes[i + 2]);
+            c.lineTo(shapes[i + 3], shapes[i + 4]);
+            c.lineWidth = shapes[i + 5];
+            c.lineCap = 'round';
+            c.lineJoin = 'round';
+            c.strokeStyle = this.colour(shapes[i + 6]);
+            c.stroke();
+            c.lineCap = 'butt';
+            c.lineJoin = 'miter';
+          }
+          i += 7;
           break;
         default:
           i = shapes.length;

@@ -25,9 +25,9 @@ const Margin = 3;
 // Between a block of buttons and the board.
 const Separation = 3;
 export const MenuHeight = 44;
-// The row of controls beside the board (the page's own, such as the
-// drawing's controls), one button high.
-export const ControlsHeight = 52;
+// The row of controls beside the board (the page's own: the drawing's and
+// the writing's), two buttons high where one line does not hold them.
+export const ControlsHeight = 96;
 
 const MaxText = 26;
 

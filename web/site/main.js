@@ -95,9 +95,95 @@ const platform = {
   readStored: (name) => storedFiles.read(name),
   writeStored: (name, bytes) => storedFiles.write(name, bytes),
   fetchStrokeFile: (name) => fetchBytes(`strokes/${encodeURIComponent(name)}`),
+  readStoredText: (name) => storedFiles.readText(name),
+  writingChanged: () => showWriting(),
   showSpeedDialog: () => openDialog('Form5'),
   closeSpeedDialog: () => $('Form5').close(),
 };
+
+// Writing mode as the core has it: the controls of its start or its end,
+// the sentence over the board, the board taking the pen, and the marks.
+function showWriting() {
+  const state = core._sm_writing();
+  const ended = state >= 2;
+  $('writeButton').hidden = ended;
+  document.querySelector('.modes').hidden = ended;
+  $('writeAgainButton').hidden = !ended;
+  $('nextKanjiButton').hidden = !ended;
+  $('Picture1').classList.toggle('writing', state === 1);
+  const sentence = core.UTF8ToString(core._sm_writing_sentence());
+  $('writingLabel').textContent = sentence;
+  $('writingLabel').hidden = state === 0 || sentence === '';
+  const written = new Set(core.UTF8ToString(core._sm_written()).split('\n').filter(Boolean));
+  for (const button of kanjiButtons) button.classList.toggle('written', written.has(button.textContent));
+}
+
+// The board's strokes in writing mode, from Pointer Events. Once a pen has
+// been seen, touch is the palm's and is ignored; otherwise only the primary
+// pointer writes. A cancelled pointer drops its stroke.
+function wirePen() {
+  const canvas = $('Picture1');
+  let penSeen = false;
+  let active = null;
+  const send = (phase, event) => {
+    const box = canvas.getBoundingClientRect();
+    const scale = canvas.width / box.width;
+    core._sm_pen(phase, (event.clientX - box.left) * scale, (event.clientY - box.top) * scale,
+      event.timeStamp, event.pointerType === 'mouse' ? -1 : event.pressure);
+  };
+  const counts = (event) => {
+    if (core._sm_writing() !== 1) return false;
+    if (event.pointerType === 'pen') penSeen = true;
+    if (penSeen && event.pointerType === 'touch') return false;
+    return event.isPrimary || event.pointerType === 'pen';
+  };
+  canvas.addEventListener('pointerdown', (event) => {
+    if (active !== null || !counts(event) || (event.pointerType === 'mouse' && event.button !== 0)) return;
+    event.preventDefault();
+    active = event.pointerId;
+    canvas.setPointerCapture(event.pointerId);
+    send(0, event);
+  });
+  canvas.addEventListener('pointermove', (event) => {
+    if (event.pointerId !== active) return;
+    const events = event.getCoalescedEvents ? event.getCoalescedEvents() : [];
+    for (const each of events.length ? events : [event]) send(1, each);
+  });
+  const end = (phase) => (event) => {
+    if (event.pointerId !== active) return;
+    active = null;
+    send(phase, event);
+  };
+  canvas.addEventListener('pointerup', end(2));
+  canvas.addEventListener('pointercancel', end(3));
+  canvas.addEventListener('lostpointercapture', end(2));
+}
+
+function wireWriting() {
+  const mode = () => ($('traceButton').getAttribute('aria-checked') === 'true' ? 1 : 0);
+  const start = () => {
+    if (!$('writeButton').disabled) core._sm_write_start(mode());
+  };
+  $('writeButton').addEventListener('click', start);
+  for (const id of ['traceButton', 'watchButton']) {
+    $(id).addEventListener('click', () => {
+      $('traceButton').setAttribute('aria-checked', String(id === 'traceButton'));
+      $('watchButton').setAttribute('aria-checked', String(id === 'watchButton'));
+      // Writing goes on the other way, from the first stroke.
+      if (core._sm_writing() !== 0) core._sm_write_start(mode());
+    });
+  }
+  $('writeAgainButton').addEventListener('click', () => core._sm_write_again());
+  $('nextKanjiButton').addEventListener('click', () => core._sm_write_next());
+  $('clearWrittenButton').addEventListener('click', () => {
+    if (confirm('まちがえずに かけた かんじの しるしを ぜんぶ けしますか？')) core._sm_written_clear();
+  });
+  document.addEventListener('keydown', (event) => {
+    if (event.ctrlKey || event.altKey || event.metaKey || event.target.closest?.('dialog')) return;
+    if (event.key === 'w' || event.key === 'W') start();
+  });
+  wirePen();
+}
 
 // The element of a window's control: the main window's by its name, a
 // dialog's by the dialog's name and its own, or by its own where the page
@@ -154,6 +240,8 @@ function layOut() {
   $('form1').style.height = `${bottom}px`;
   for (const [name, box] of Object.entries(arranged.labels)) place($(name), box);
   place($('controls'), arranged.controls);
+  place($('writingLabel'), { left: arranged.board.left, top: arranged.board.top, width: arranged.board.side,
+    height: Math.ceil(arranged.text * 1.5) });
   const side = arranged.board.side;
   const ratio = devicePixelRatio || 1;
   const boardPixels = design.windows.Form1.controls.find((control) => control.name === 'Picture1').width /
@@ -209,7 +297,10 @@ function makeKanjiButtons(catalogue) {
     button.buttonNumber = entry.button;
     button.setAttribute('aria-label', entry.kanji);
     // The core keeps a tap that comes during a drawing and runs it after.
-    button.addEventListener('click', () => core._sm_press(entry.button));
+    button.addEventListener('click', () => {
+      core._sm_press(entry.button);
+      $('writeButton').disabled = false;
+    });
     after.after(button);
     after = button;
     kanjiButtons.push(button);
@@ -299,6 +390,7 @@ function wireStart() {
 async function main() {
   wireMenu();
   wireDialogs();
+  wireWriting();
   core = await loadCore({ platform });
   design = JSON.parse(core.UTF8ToString(core._sm_design()));
   board.setPalette(design.palette);
@@ -309,6 +401,7 @@ async function main() {
   $('Form3').querySelector('.text').textContent = core.UTF8ToString(core._sm_notes_text());
   $('Form2').querySelector('.text').textContent = core.UTF8ToString(core._sm_version_text());
   layOut();
+  showWriting();
   addEventListener('resize', layOut);
   wireControls();
   wireStart();
@@ -329,6 +422,7 @@ main();
 window.suminosuke = {
   boardPicture: () => board.areaDataUrl(),
   boardRatio: () => boardRatio,
+  boardBorder: () => core._sm_board_border(),
   arrangement: () => arranged,
   busy: () => Boolean(core && core._sm_busy()),
   clockWaits: () => core._sm_clock_waits(),
@@ -343,4 +437,6 @@ window.suminosuke = {
   played,
   offline: () => offlineCache.state,
   voicesStarted: () => sound.started,
+  writing: () => core._sm_writing(),
+  writingSentence: () => core.UTF8ToString(core._sm_writing_sentence()),
 };

@@ -171,6 +171,14 @@ export const storedFiles = {
       return code <= 0xff ? code : 0xff;
     }) };
   },
+  // A stored text as it is: {text} (null when nothing is stored) or {off}.
+  readText(name) {
+    try {
+      return { text: localStorage.getItem(name) };
+    } catch (error) {
+      return { off: true };
+    }
+  },
   write(name, bytes) {
     try {
       localStorage.setItem(name, bytes);
