@@ -10,6 +10,7 @@
 #include "KanjiSelection.h"
 #include "MessageBox.h"
 #include "SelectionWidgets.h"
+#include "StrokeRenderer.h"
 #include "Services.h"
 #include "Sound.h"
 #include "Twips.h"
@@ -102,6 +103,7 @@ void Form1::createControls()
     Picture1 = new DrawingBoard(clientArea());
     Picture1->setObjectName(QStringLiteral("Picture1"));
     PlaceTwips(Picture1, 3480, 1200, 1935, 1935);
+    Picture1->prepareDots(DotRadius);
 
     // Each entry's place in the keyboard order, found once: looking it up
     // inside the sort would cost a sizeable part of the start-up.

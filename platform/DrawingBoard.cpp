@@ -9,6 +9,7 @@
 #include <QShowEvent>
 #include <QPainterPath>
 #include <QPen>
+#include <QTimer>
 
 #include <algorithm>
 #include <cmath>
@@ -251,6 +252,17 @@ void DrawingBoard::drawCircle(double x, double y, double radius)
 
 bool DrawingBoard::drawsBlackDots() const { return fillSolid_ && fill_ == foreground(); }
 
+void DrawingBoard::prepareDots(double radius) { preparedRadius_ = radius; }
+
+void DrawingBoard::drawSpritesAhead()
+{
+    // The sizes drawCircle works out for such a dot at the board's ratio.
+    const qreal ratio = devicePixelRatioF();
+    const double r = preparedRadius_ / TwipsPerPixel * ratio;
+    if (dotSprites_->drawAhead(r, PenWidth * ratio, SpriteSteps(ratio)))
+        QTimer::singleShot(0, this, &DrawingBoard::drawSpritesAhead);
+}
+
 void DrawingBoard::drawArc(double x, double y, double radius, int colour, double startAngle, double endAngle,
                            double aspect)
 {
@@ -319,6 +331,10 @@ void DrawingBoard::paintEvent(QPaintEvent* event)
     }
     if (hasFocus())
         drawFocus(painter, area);
+    if (preparedRadius_ > 0 && !spritesAheadStarted_) {
+        spritesAheadStarted_ = true;
+        QTimer::singleShot(0, this, &DrawingBoard::drawSpritesAhead);
+    }
 }
 
 void DrawingBoard::drawBorder(QPainter& painter, const QRect& area) const

@@ -48,6 +48,12 @@ public:
     // The picture as it stands, in device pixels; null until the first drawing.
     const QImage& picture() const;
 
+    // The radius, in twips, of the black dots that drawings will bring. Their
+    // sprites are then drawn ahead, a row in each turn of the event loop once
+    // the board has been painted, so that neither the start nor the first
+    // drawing pays for them.
+    void prepareDots(double radius);
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -70,6 +76,7 @@ private:
     // Whether circles are drawn as the renderer's dots: filled solid black,
     // the outline's colour.
     bool drawsBlackDots() const;
+    void drawSpritesAhead();
 
     QImage picture_;
     // Stays open on picture_ between drawing calls; ended before anything
@@ -85,6 +92,8 @@ private:
     QRect changed_;
     bool showPending_ = false;
     std::unique_ptr<DotSprites> dotSprites_;
+    double preparedRadius_ = 0;
+    bool spritesAheadStarted_ = false;
 };
 
 } // namespace suminosuke

@@ -495,6 +495,7 @@ int RunMeasuredProgram(int argc, char* argv[])
     QWidget window;
     auto* board = new DrawingBoard(&window);
     PlaceTwips(board, BoardLeft, BoardTop, BoardSide, BoardSide);
+    board->prepareDots(DotRadius);
     FillLikeTheMainWindow(window);
     window.show();
     for (int i = 0; i < 500 && !(window.windowHandle() && window.windowHandle()->isExposed()); ++i)
