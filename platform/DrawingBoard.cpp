@@ -93,6 +93,9 @@ DrawingBoard::DrawingBoard(QWidget* parent)
     // window's other controls on every update.
     setAttribute(Qt::WA_OpaquePaintEvent);
     setAttribute(Qt::WA_StaticContents);
+    showTimer_.setSingleShot(true);
+    showTimer_.setInterval(0);
+    connect(&showTimer_, &QTimer::timeout, this, &DrawingBoard::showChanges);
 }
 
 DrawingBoard::~DrawingBoard() = default;
@@ -168,15 +171,12 @@ void DrawingBoard::markChanged(const QRectF& devicePixels)
     if (inside.isEmpty())
         return;
     changed_ |= inside.toAlignedRect() & picture_.rect();
-    if (showPending_)
-        return;
-    showPending_ = true;
-    QMetaObject::invokeMethod(this, &DrawingBoard::showChanges, Qt::QueuedConnection);
+    if (!showTimer_.isActive())
+        showTimer_.start();
 }
 
 void DrawingBoard::showChanges()
 {
-    showPending_ = false;
     // The widget's pixels that hold the changed device pixels, whole ones:
     // at a fractional ratio the drawing area starts inside a pixel that it
     // shares with the border, and a repaint that left that pixel out would

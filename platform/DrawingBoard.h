@@ -10,6 +10,7 @@
 #include <QPainter>
 #include <QPen>
 #include <QRect>
+#include <QTimer>
 
 #include <memory>
 
@@ -29,8 +30,8 @@ class DotSprites;
 // pixel centres, so a one-pixel line along them is sharp.
 //
 // The renderer draws thousands of small dots per kanji, so a drawing call only
-// paints into the image; the widget is told once per event-loop turn which
-// area changed.
+// paints into the image; the widget is repainted once per event-loop turn,
+// where the picture changed.
 class DrawingBoard : public QFrame, public Surface {
     Q_OBJECT
 public:
@@ -90,7 +91,10 @@ private:
     bool fillSolid_ = false;
     // What changed since the last repaint, in the picture's device pixels.
     QRect changed_;
-    bool showPending_ = false;
+    // Shows the changes once the drawing call's turn of the event loop is
+    // done: a timer of the board's own thread, which unlike a posted event
+    // needs no wake-up of the event dispatcher.
+    QTimer showTimer_;
     std::unique_ptr<DotSprites> dotSprites_;
     double preparedRadius_ = 0;
     bool spritesAheadStarted_ = false;

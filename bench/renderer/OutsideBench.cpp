@@ -321,7 +321,7 @@ Measured RunOne(const std::string& self, const std::string& strokeFile, const ch
         setenv("SUMINOSUKE_MEASURED_FILE", strokeFile.c_str(), 1);
         setenv("QT_QPA_PLATFORM", "xcb", 1);
         const std::string voice = std::string(SUMINOSUKE_VOICE_DIR) + "/曜.wav";
-        if (access(voice.c_str(), R_OK) == 0)
+        if (access(voice.c_str(), R_OK) == 0 && !std::getenv("SUMINOSUKE_BENCH_SILENT"))
             setenv("SUMINOSUKE_MEASURED_VOICE", voice.c_str(), 1);
         execl(self.c_str(), self.c_str(), static_cast<char*>(nullptr));
         _exit(127);
@@ -596,12 +596,13 @@ bool MeasureFromOutside(const std::string& self, const std::string& strokeFile, 
             return false;
         }
 
-    const bool voiced = access((std::string(SUMINOSUKE_VOICE_DIR) + "/曜.wav").c_str(), R_OK) == 0;
+    const bool voiced = access((std::string(SUMINOSUKE_VOICE_DIR) + "/曜.wav").c_str(), R_OK) == 0 &&
+                        !std::getenv("SUMINOSUKE_BENCH_SILENT");
     std::printf("from outside, on the X server: 曜 at level %d; the board at factor %.2g in a window like the main "
                 "window, %s; the plain Qt floor (a %dx%d QImage, one pre-rendered dot blitted per due dot, one flush "
                 "per 60 Hz frame, no scale factor) and the Xlib floor (the same with XPutImage); %d rounds taken in "
                 "turn; min / median / max%s\n",
-                Level, Factor, voiced ? "with its voice" : "without a voice (none built)", FloorWidth, FloorHeight,
+                Level, Factor, voiced ? "with its voice" : "without a voice (none built, or SUMINOSUKE_BENCH_SILENT)", FloorWidth, FloorHeight,
                 rounds, xServer < 0 ? "; the X server's process was not found, its CPU is left out" : "");
     const char* names[Drawings] = {"first drawing after start", "a later drawing"};
     for (int d = 0; d < Drawings; ++d) {
