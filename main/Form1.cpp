@@ -2,6 +2,7 @@
 #include "Form1.h"
 
 #include "Catalogue.h"
+#include "DrawingTimer.h"
 #include "DrawingBoard.h"
 #include "Form2.h"
 #include "Form3.h"
@@ -77,14 +78,20 @@ Form1::Form1(Services& services)
     selectionWidgets_ = std::make_unique<SelectionWidgets>(*this, services_);
     selection_ = std::make_unique<KanjiSelection>(
         state_, DrawingSources{speedFile_, strokeFiles_},
-        SelectionOutputs{*selectionWidgets_, *selectionWidgets_, *Picture1, services_.clock, *selectionWidgets_,
-                         *selectionWidgets_});
+        SelectionOutputs{*selectionWidgets_, *selectionWidgets_, *Picture1, *selectionWidgets_, *selectionWidgets_});
+    services_.drawing.setDrawing([this](DrawingDriver::Duration upTo, long long maxDots) {
+        return selection_->advance(upTo, maxDots);
+    });
     placeClientArea(285, 1110);
     Command1->setFocus();
     Form1_Load();
 }
 
-Form1::~Form1() { closeOtherWindows(); }
+Form1::~Form1()
+{
+    services_.drawing.setDrawing(nullptr);
+    closeOtherWindows();
+}
 
 void Form1::closeOtherWindows()
 {
@@ -154,17 +161,52 @@ void Form1::Command1_Click()
     if (services_.messageBox.show(this, QStringLiteral("終了しますか？"), QStringLiteral("終了確認"),
                                   MessageBoxOkCancel) != AnswerOk)
         return;
+    // Asked during a drawing, the program ends once the drawing is over.
+    if (!selection_->mayClose(services_.drawing.now())) {
+        quitHeldBack_ = true;
+        holdBackClose();
+        return;
+    }
+    quit();
+}
+
+void Form1::quit()
+{
     closeOtherWindows();
+    close();
     QCoreApplication::exit(0);
 }
 
-void Form1::SelectKanji(const KanjiEntry& entry) { selection_->SelectKanji(entry); }
+void Form1::holdBackClose()
+{
+    // Input that comes behind the close is dropped, and a stopped drawing
+    // goes on so that its end comes.
+    setEnabled(false);
+    services_.drawing.run();
+}
+
+void Form1::closeHeldBack()
+{
+    if (quitHeldBack_)
+        quit();
+    else
+        close();
+}
+
+bool Form1::drawing() const { return selection_->drawing(); }
+
+void Form1::SelectKanji(const KanjiEntry& entry)
+{
+    selection_->SelectKanji(entry, services_.drawing.now());
+    services_.drawing.run();
+}
 
 void Form1::closeEvent(QCloseEvent* event)
 {
     // The drawing runs inside a button's click; the window must outlive it.
     // A close request that comes in meanwhile takes effect once it is over.
-    if (!selection_->mayClose()) {
+    if (!selection_->mayClose(services_.drawing.now())) {
+        holdBackClose();
         event->ignore();
         return;
     }

@@ -44,6 +44,8 @@ public:
     ~Form1() override;
 
     ProgramState& state() { return state_; }
+    // True while a kanji is being drawn.
+    bool drawing() const;
 
     QPushButton* Command1 = nullptr;
     std::vector<QPushButton*> kanjiButtons; // Command2 ... Command161, in button order
@@ -62,6 +64,8 @@ public:
 
     // The kanji selection of one entry: sound, labels, then the drawing.
     void SelectKanji(const KanjiEntry& entry);
+    // Carries out a close or a quit that was asked for during a drawing.
+    void closeHeldBack();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -72,6 +76,9 @@ private:
     void createMenu();
     // The speed dialog and the information windows, where open.
     void closeOtherWindows();
+
+    void quit();
+    void holdBackClose();
 
     void Form1_Load();
     void Command1_Click();
@@ -88,6 +95,7 @@ private:
     QPointer<Form5> form5_;
     QPointer<Form3> form3_;
     QPointer<Form2> form2_;
+    bool quitHeldBack_ = false;
 };
 
 } // namespace suminosuke

@@ -36,6 +36,6 @@ void SelectionWidgets::showError(const std::string& text) { services_.messageBox
 
 void SelectionWidgets::play(const std::string& fileName) { services_.sound.play(fromUtf8(fileName)); }
 
-void SelectionWidgets::closeWindow() { form_.close(); }
+void SelectionWidgets::closeWindow() { form_.closeHeldBack(); }
 
 } // namespace suminosuke

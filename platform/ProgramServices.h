@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "EventLoopClock.h"
+#include "DrawingTimer.h"
 #include "MessageBox.h"
 #include "Services.h"
 #include "Sound.h"
@@ -11,15 +11,16 @@
 namespace suminosuke {
 
 // The real services that the program's windows run with: sound through the
-// playback module at soundModule, the real message box and the event-loop
-// clock.
+// playback module at soundModule, the real message box and the drawing's
+// timer on the event loop.
 struct ProgramServices {
     explicit ProgramServices(const QString& soundModule) : sound(soundModule) {}
 
     QtSound sound;
     QtMessageBox messageBox;
-    EventLoopClock clock;
-    Services services{sound, messageBox, clock};
+    ElapsedClock clock;
+    DrawingTimer drawing{clock};
+    Services services{sound, messageBox, drawing};
 };
 
 } // namespace suminosuke

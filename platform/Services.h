@@ -3,7 +3,7 @@
 
 namespace suminosuke {
 
-class Clock;
+class DrawingDriver;
 class MessageBoxService;
 class SoundService;
 
@@ -12,7 +12,7 @@ class SoundService;
 struct Services {
     SoundService& sound;
     MessageBoxService& messageBox;
-    Clock& clock;
+    DrawingDriver& drawing;
 };
 
 } // namespace suminosuke

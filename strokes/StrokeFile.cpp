@@ -320,10 +320,11 @@ void ReadStrokeText(std::string_view content, const std::string& fileName, Strok
     int records = 0;
     for (int k = 1; k <= MaxStrokeRecords; ++k) {
         StrokeRecord& record = tables.stroke(k);
-        in.whole({F::Stroke, k, "番号"}, INT16_MIN, INT16_MAX);
+        const auto number = static_cast<std::int16_t>(in.whole({F::Stroke, k, "番号"}, INT16_MIN, INT16_MAX));
         record.X1 = in.coordinate({F::Stroke, k, "X1"}, true);
         if (record.X1 == EndMark)
-            break;
+            break; // the end slot keeps the rest of what it held
+        record.Number = number;
         record.Y1 = in.coordinate({F::Stroke, k, "Y1"});
         record.X2 = in.coordinate({F::Stroke, k, "X2"});
         record.Y2 = in.coordinate({F::Stroke, k, "Y2"});

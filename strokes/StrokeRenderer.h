@@ -2,12 +2,16 @@
 #pragma once
 
 #include "SpeedSteps.h"
+#include "StrokeNumbers.h"
 #include "StrokeTables.h"
 
 #include "Clock.h"
 
 #include <array>
 #include <cstdint>
+#include <limits>
+#include <optional>
+#include <vector>
 
 namespace suminosuke {
 
@@ -40,34 +44,87 @@ static_assert(MaxSpeedLevel * PauseStepsPerLevel <= INT16_MAX, "the slowest paus
 
 Clock::Duration PauseDuration(std::int16_t speedLevel);
 
-// Draws the stroke table on a surface, one record after the other, on a
-// schedule: each dot is due once the pauses of the dots before it have
-// passed, so the whole drawing takes (dots x pause) however the waits go.
-// Slots are numbered from 1, as in the table.
+// When a drawing next needs its front end: at that time, or (nothing) not
+// until something else happens: it is done, or stopped.
+using NextCall = std::optional<Clock::Duration>;
+
+// No limit on the dots of one call of advance.
+constexpr long long AllDueDots = std::numeric_limits<long long>::max();
+
+// Draws the stroke table on a surface, one record after the other, as the
+// front end's timer asks: each dot is due once the pauses of the dots before
+// it have passed, counted from PrepareBoard, so the whole drawing takes
+// (dots x pause) however late the calls come. It never waits; advance draws
+// what is due and says when it is next needed. Slots are numbered from 1, as
+// in the table.
+//
+// A teacher may stop it (pause), go on (resume), let it draw to the end of
+// the stroke it is in (stepStroke), start it again from the first stroke
+// (replay) and show each stroke's number at its first dot (showNumbers).
+// These act at once. A stopped drawing keeps its picture and its place.
 class StrokeRenderer {
 public:
-    StrokeRenderer(StrokeTables& tables, std::int16_t speedLevel, Surface& board, Clock& clock);
+    StrokeRenderer(StrokeTables& tables, std::int16_t speedLevel, Surface& board);
 
     // Wipes the board white, draws the three guide lines and starts the
-    // schedule.
-    void PrepareBoard();
-    // Applies the rule table to each slot up to the end slot.
-    void DrawRecords();
+    // schedule at `now`.
+    void PrepareBoard(Clock::Duration now);
+    // Applies the rule table slot after slot, drawing every dot that is due
+    // by `now`, and every line and mark that comes before the next dot, but
+    // at most maxDots dots. Returns when the next dot (or the end of the last
+    // pause) is due; that time may have passed when maxDots cut the call
+    // short. Nothing once the drawing is done or while it is stopped.
+    NextCall advance(Clock::Duration now, long long maxDots = AllDueDots);
+    bool finished() const { return finished_; }
 
-    void DrawStroke(int slot);
-    void DrawConnector(int slot);
-    void DrawRedLine(int slot);
-    void DrawCircleMark(int slot);
-    void Pause();
+    void pause(Clock::Duration now);
+    void resume(Clock::Duration now);
+    bool paused() const { return paused_; }
+    // Goes on to the end of the stroke whose dot is next, then stops; each
+    // further call while it runs adds one more stroke.
+    void stepStroke(Clock::Duration now);
+    // The whole drawing again from a wiped board, running.
+    void replay(Clock::Duration now);
+    void showNumbers(bool shown);
 
 private:
-    void growStroke(double startX, double startY, double endX, double endY);
+    enum class Item { Dot, Other, End };
+    // Moves on to the next drawing call, applying the rules on the way;
+    // false at the end slot.
+    bool seek();
+    Item drawCurrent();
+    // Whether the drawing rests on the first dot of a stroke of the kanji.
+    bool nextDotBeginsStroke() const;
+    void beginTrail(double startX, double startY, double endX, double endY);
+    void DrawRedLine(int slot);
+    void DrawCircleMark(int slot);
+    void showNumber(std::size_t stroke);
+    Clock::Duration due() const { return start_ + dotsDrawn_ * pause_; }
 
     StrokeTables& tables_;
     Clock::Duration pause_;
     Surface& board_;
-    Clock& clock_;
-    Clock::Duration due_;
+    Clock::Duration start_{};
+    long long dotsDrawn_ = 0;
+    bool finished_ = false;
+    bool paused_ = false;
+    Clock::Duration pausedAt_{};
+    int strokesToStep_ = 0;
+
+    // Where the drawing stands: the slot, the next rule of it, and within
+    // a trail the next dot.
+    int slot_ = 1;
+    int rule_ = 0;
+    bool positioned_ = false;
+    long long trailDot_ = 1, trailDots_ = 0;
+    double trailX_ = 0, trailY_ = 0, stepX_ = 0, stepY_ = 0;
+    std::int16_t trailNumber_ = 0;
+
+    // The strokes begun so far (by their first dot) and their numbers.
+    std::optional<std::int16_t> lastStroke_;
+    std::size_t strokesBegun_ = 0;
+    bool numbersShown_ = false;
+    std::optional<std::vector<StrokeNumberLabel>> labels_;
 };
 
 } // namespace suminosuke

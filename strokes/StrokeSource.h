@@ -11,6 +11,15 @@ namespace suminosuke {
 class StrokeFiles {
 public:
     virtual ~StrokeFiles() = default;
+    // A source that has to fetch a file before it can read it (a browser's)
+    // starts fetching it and returns true; the selection then reads it once
+    // the source says it has come (KanjiSelection::strokeFileFetched). A
+    // source that has its files at hand returns false.
+    virtual bool fetchFirst(const std::string& fileName)
+    {
+        (void)fileName;
+        return false;
+    }
     // The whole content of the named file. Throws FileError naming it when
     // it cannot be had.
     virtual std::string read(const std::string& fileName) = 0;

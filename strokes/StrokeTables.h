@@ -20,10 +20,12 @@ constexpr float ConnectorShape = 2;      // joins this end point to the next rec
 constexpr float CircleMarkShape = 4;     // an arc or a disc; X2 and Y2 are angles
 
 // One record of a stroke file, converted to twips of the drawing board
-// (before the renderer's board offset).
+// (before the renderer's board offset). Number is the record's leading
+// number: the stroke of the kanji that the record belongs to.
 struct StrokeRecord {
     float X1 = 0, Y1 = 0, X2 = 0, Y2 = 0;
     float Shape = 0, Spare = 0, Radius = 0, Colour = 0, Filled = 0, Aspect = 0;
+    std::int16_t Number = 0;
 };
 
 // A colour-7 record grown from its start to its end point: the stroke-shape

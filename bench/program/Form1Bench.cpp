@@ -60,7 +60,7 @@ void settle(int ms)
 }
 
 // Counts the dots of a drawing without drawing or waiting.
-class DotCounter : public Surface, public Clock {
+class DotCounter : public Surface {
 public:
     int dots = 0;
     void setBackColour(int) override {}
@@ -69,11 +69,6 @@ public:
     void drawLine(double, double, double, double, int) override {}
     void drawCircle(double, double, double radius) override { dots += radius == DotRadius; }
     void drawArc(double, double, double, int, double, double, double) override {}
-    Duration now() override { return now_; }
-    void waitUntil(Duration due) override { now_ = std::max(now_, due); }
-
-private:
-    Duration now_{0};
 };
 
 int DotsOf(const KanjiEntry& entry)
@@ -81,7 +76,8 @@ int DotsOf(const KanjiEntry& entry)
     DotCounter counter;
     StrokeTables tables;
     std::int16_t level = 5;
-    AnimateStrokes(StrokeFileName(entry), level, tables, counter, counter);
+    StrokeRenderer renderer = AnimateStrokes(StrokeFileName(entry), level, tables, counter, {});
+    DrawToTheEnd(renderer);
     return counter.dots;
 }
 

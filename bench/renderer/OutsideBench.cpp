@@ -5,9 +5,9 @@
 
 #include "AnimateStrokes.h"
 #include "Application.h"
-#include "DotSprites.h"
 #include "DrawingBoard.h"
-#include "EventLoopClock.h"
+#include "DrawingTimer.h"
+#include "RealTimeDrawing.h"
 #include "Sound.h"
 #include "StrokeRenderer.h"
 #include "Surface.h"
@@ -130,15 +130,6 @@ public:
     void drawArc(double, double, double, int, double, double, double) override {}
 };
 
-class InstantClock : public Clock {
-public:
-    Duration now() override { return now_; }
-    void waitUntil(Duration due) override { now_ = std::max(now_, due); }
-
-private:
-    Duration now_{};
-};
-
 // Where the board lies in the main window, in twips.
 constexpr int BoardLeft = 3480, BoardTop = 1200, BoardSide = 1935;
 
@@ -147,9 +138,9 @@ constexpr int BoardLeft = 3480, BoardTop = 1200, BoardSide = 1935;
 int RunFloor(const char* kind, const char* file, StrokeTables& tables, std::int64_t pauseNs, int argc, char* argv[])
 {
     DotPlaces recorder;
-    InstantClock instant;
     std::int16_t level = 1;
-    AnimateStrokes(file, level, tables, recorder, instant);
+    StrokeRenderer renderer = AnimateStrokes(file, level, tables, recorder, {});
+    DrawToTheEnd(renderer);
     const int border = int(std::floor(Factor));
     const double areaX = BoardLeft / TwipsPerPixel * Factor + border;
     const double areaY = BoardTop / TwipsPerPixel * Factor + border;
@@ -509,7 +500,7 @@ int RunMeasuredProgram(int argc, char* argv[])
     // build has made the voices.
     const char* voice = std::getenv("SUMINOSUKE_MEASURED_VOICE");
     QtSound sound(QStringLiteral(SUMINOSUKE_SOUND_MODULE));
-    EventLoopClock clock;
+    ElapsedClock clock;
     std::vector<std::vector<std::int64_t>> drawn(Drawings);
     std::vector<std::int64_t> starts(Drawings);
     for (int d = 0; d < Drawings; ++d) {
@@ -519,7 +510,7 @@ int RunMeasuredProgram(int argc, char* argv[])
             sound.play(QString::fromLocal8Bit(voice));
         DotTimes recorder(*board);
         std::int16_t level = Level;
-        AnimateStrokes(file, level, tables, recorder, clock);
+        bench::DrawInRealTime(file, level, tables, recorder, clock);
         drawn[std::size_t(d)] = recorder.drawn;
         starts[std::size_t(d)] = recorder.scheduleStart;
         QCoreApplication::processEvents();

@@ -23,7 +23,8 @@
 
 #include "AnimateStrokes.h"
 #include "DrawingBoard.h"
-#include "EventLoopClock.h"
+#include "DrawingTimer.h"
+#include "RealTimeDrawing.h"
 #include "OutsideBench.h"
 #include "Sound.h"
 #include "StrokeRenderer.h"
@@ -209,7 +210,7 @@ Run DrawAll(const std::vector<std::string>& files, std::int16_t level, Surface& 
     const Duration cpuStart = ProcessCpuTime();
     for (const std::string& file : files) {
         std::int16_t speedLevel = level;
-        AnimateStrokes(file, speedLevel, tables, surface, clock);
+        bench::DrawInRealTime(file, speedLevel, tables, surface, clock);
     }
     return {clock.now() - wallStart, ProcessCpuTime() - cpuStart};
 }
@@ -389,7 +390,7 @@ int main(int argc, char* argv[])
     window.show();
     QCoreApplication::processEvents();
 
-    EventLoopClock clock;
+    ElapsedClock clock;
     StrokeTables tables;
 
     // Which dots the files make: also a warm-up.

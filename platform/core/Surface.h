@@ -29,6 +29,17 @@ public:
     // the horizontal radius when aspect < 1, the vertical one otherwise.
     virtual void drawArc(double x, double y, double radius, int colour,
                          double startAngle, double endAngle, double aspect) = 0;
+
+    // A stroke's number, written over the picture in the given colour and
+    // centred in the box (left, top, width, height). Numbers are not part of
+    // the picture: later drawing calls stay under them, and
+    // clearStrokeNumbers takes them all away and leaves the picture as drawn.
+    // A surface that shows no numbers ignores both.
+    virtual void showStrokeNumber(double left, double top, double width, double height, int number, int colour)
+    {
+        (void)left, (void)top, (void)width, (void)height, (void)number, (void)colour;
+    }
+    virtual void clearStrokeNumbers() {}
 };
 
 } // namespace suminosuke

@@ -8,7 +8,7 @@
 
 #include "BoardMatch.h"
 #include "DrawingBoard.h"
-#include "EventLoopClock.h"
+#include "AnimateStrokes.h"
 #include "StrokeRenderer.h"
 
 #include <QTest>
@@ -57,12 +57,18 @@ void BoardMatchTest::passesTheRenderersDrawingOnly()
     board.setFixedSize(test::BoardPixels + 2, test::BoardPixels + 2);
     board.show();
     StrokeTables tables = EveryKindOfRecord();
-    EventLoopClock clock;
-    StrokeRenderer renderer(tables, 1, board, clock);
-    renderer.PrepareBoard();
-    renderer.DrawRecords();
-    if (connectorGrownAlongItself)
-        renderer.DrawStroke(2);
+    StrokeRenderer renderer(tables, 1, board);
+    renderer.PrepareBoard({});
+    DrawToTheEnd(renderer);
+    if (connectorGrownAlongItself) {
+        // Slot 2 once more, alone and as a straight stroke, on the same board.
+        StrokeTables alone;
+        alone.stroke(1) = tables.stroke(2);
+        alone.stroke(1).Shape = StraightStrokeShape;
+        alone.stroke(2).X1 = EndMark;
+        StrokeRenderer again(alone, 1, board);
+        DrawToTheEnd(again);
+    }
 
     const QImage picture = board.picture().convertToFormat(QImage::Format_RGB32);
     QCOMPARE(picture.width(), test::BoardPixels);

@@ -4,7 +4,7 @@
 // Stand-ins for the platform services, for driving Form1 in-process.
 
 #include "Clock.h"
-#include "EventLoopClock.h"
+#include "DrawingTimer.h"
 #include "MessageBox.h"
 #include "Services.h"
 #include "Sound.h"
@@ -12,57 +12,82 @@
 #include <QString>
 #include <QStringList>
 
+#include <algorithm>
 #include <deque>
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace suminosuke::testing {
 
-// A clock that counts the waits, so that a test can tell how far a drawing
-// has come. The manual one jumps to each due time at once; the event-loop
-// one really waits, serving the window system as the program's clock does.
-class CountingClock : public Clock {
+// A drawing's driver that counts the renderer's pauses (one after every
+// dot), so that a test can tell how far a drawing has come. The manual one
+// runs a drawing through at once, its time jumping to each due time; the
+// real one drives it from the program's timer on the event loop, as the
+// program does.
+class CountingClock : public DrawingDriver {
 public:
     int waits = 0;
-    // Runs at every wait, before the clock waits; the count is already up.
+    // Runs after every dot; the count is already up.
     std::function<void()> onWait;
 
-    void waitUntil(Duration due) override
-    {
-        ++waits;
-        if (onWait)
-            onWait();
-        wait(due);
-    }
+    void setDrawing(Advance advance) override { drawing_ = std::move(advance); }
 
 protected:
-    virtual void wait(Duration due) = 0;
+    // One dot a call, so that every dot is counted.
+    std::optional<Duration> advance(Duration upTo, long long maxDots)
+    {
+        std::optional<Duration> next;
+        for (long long dot = 0; dot < maxDots && drawing_; ++dot) {
+            next = drawing_(upTo, 1);
+            if (!next || (last_ && *next == *last_)) {
+                last_ = next;
+                break;
+            }
+            last_ = next;
+            ++waits;
+            if (onWait)
+                onWait();
+            if (*next > upTo)
+                break;
+        }
+        return next;
+    }
+
+    Advance drawing_;
+    std::optional<Duration> last_;
 };
 
 class ManualClock : public CountingClock {
 public:
     Duration now() override { return now_; }
-
-protected:
-    void wait(Duration due) override
+    void run() override
     {
-        if (due > now_)
-            now_ = due;
+        if (running_)
+            return;
+        running_ = true;
+        while (const std::optional<Duration> next = advance(now_, 1))
+            now_ = std::max(now_, *next);
+        running_ = false;
     }
 
 private:
     Duration now_{0};
+    bool running_ = false;
 };
 
 class RealClock : public CountingClock {
 public:
+    RealClock()
+    {
+        timer_.setDrawing([this](Duration upTo, long long maxDots) { return advance(upTo, maxDots); });
+    }
     Duration now() override { return clock_.now(); }
-
-protected:
-    void wait(Duration due) override { clock_.waitUntil(due); }
+    void run() override { timer_.run(); }
 
 private:
-    EventLoopClock clock_;
+    ElapsedClock clock_;
+    DrawingTimer timer_{clock_};
 };
 
 // Records every request; plays nothing.

@@ -144,8 +144,6 @@ private slots:
     void closeDuringDrawing();
     void inputQueuedBehindACloseIsDropped_data();
     void inputQueuedBehindACloseIsDropped();
-    void unexpectedFailureOfADrawing_data();
-    void unexpectedFailureOfADrawing();
 
 private:
     Form1& makeForm(CountingClock& clock);
@@ -636,14 +634,18 @@ void Form1Test::fileFailure()
 
 void Form1Test::clicksDuringDrawing_data()
 {
+    // The kanji being drawn, or one that waits already, is not kept again.
+    QTest::addColumn<QStringList>("clicks");
     QTest::addColumn<QStringList>("clicksDuring");
-    QTest::newRow("another kanji") << QStringList{QStringLiteral("走")};
-    QTest::newRow("the same kanji again") << QStringList{QStringLiteral("活")};
-    QTest::newRow("two more, in order") << QStringList{QStringLiteral("走"), QStringLiteral("活")};
+    QTest::newRow("another kanji") << QStringList{QStringLiteral("走")} << QStringList{QStringLiteral("走")};
+    QTest::newRow("the same kanji again") << QStringList{QStringLiteral("活")} << QStringList{};
+    QTest::newRow("two more, in order") << QStringList{QStringLiteral("走"), QStringLiteral("活"), QStringLiteral("走")}
+                                        << QStringList{QStringLiteral("走")};
 }
 
 void Form1Test::clicksDuringDrawing()
 {
+    QFETCH(QStringList, clicks);
     QFETCH(QStringList, clicksDuring);
 
     RealClock clock;
@@ -656,6 +658,7 @@ void Form1Test::clicksDuringDrawing()
     for (const char* kanji : {"活", "走"}) {
         const int before = clock.waits;
         QTest::mouseClick(ButtonOf(form, kanji), Qt::LeftButton);
+        QTRY_VERIFY(!form.drawing());
         pausesOf[QString::fromUtf8(kanji)] = clock.waits - before;
         QVERIFY(pausesOf[QString::fromUtf8(kanji)] > 1);
     }
@@ -669,7 +672,7 @@ void Form1Test::clicksDuringDrawing()
         if (queued)
             return;
         queued = true;
-        for (const QString& kanji : clicksDuring)
+        for (const QString& kanji : clicks)
             QueueClick(ButtonOf(form, kanji.toUtf8().constData()));
     };
 
@@ -677,6 +680,7 @@ void Form1Test::clicksDuringDrawing()
     QCOMPARE(sound_.requests, QStringList{QStringLiteral("活.wav")});
     clock.onWait = nullptr;
     QTRY_COMPARE(sound_.requests.size(), 1 + clicksDuring.size());
+    QTRY_VERIFY(!form.drawing());
     QCoreApplication::processEvents();
 
     QStringList expected{QStringLiteral("活.wav")};
@@ -707,6 +711,7 @@ void Form1Test::closeDuringDrawing()
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     QTest::mouseClick(ButtonOf(form, "活"), Qt::LeftButton);
+    QTRY_VERIFY(!form.drawing());
     const int pauses = clock.waits;
 
     clock.waits = 0;
@@ -722,6 +727,7 @@ void Form1Test::closeDuringDrawing()
         hiddenDuringDrawing = hiddenDuringDrawing || !form.isVisible();
     };
     QTest::mouseClick(ButtonOf(form, "活"), Qt::LeftButton);
+    QTRY_VERIFY(!form.drawing());
     clock.onWait = nullptr;
 
     QCOMPARE(clock.waits, pauses);
@@ -770,41 +776,6 @@ void Form1Test::inputQueuedBehindACloseIsDropped()
     QVERIFY(!form.isVisible());
     QVERIFY(!OpenWindow<Form5>());
     QVERIFY(messageBox_.shown.empty());
-}
-
-void Form1Test::unexpectedFailureOfADrawing_data()
-{
-    QTest::addColumn<int>("failure");
-    QTest::addColumn<QString>("message");
-    QTest::newRow("out of memory") << 0 << "「走」を描くためのメモリが足りません。";
-    QTest::newRow("any other exception")
-        << 1 << "「走」を描いているときに思いがけないエラーが起きました（broken clock）。";
-}
-
-// An exception other than a file error in the middle of a drawing: the
-// program says so, naming the kanji, and goes on.
-void Form1Test::unexpectedFailureOfADrawing()
-{
-    QFETCH(int, failure);
-    QFETCH(QString, message);
-
-    Form1& form = shownForm();
-    manualClock_.onWait = [&] {
-        if (failure == 0)
-            throw std::bad_alloc();
-        throw std::logic_error("broken clock");
-    };
-    ButtonOf(form, "走")->click();
-    manualClock_.onWait = nullptr;
-    QCOMPARE(messageBox_.shown.size(), std::size_t(1));
-    QCOMPARE(messageBox_.shown[0].text, message);
-    QCOMPARE(messageBox_.shown[0].title, QStringLiteral("墨乃介"));
-    QCOMPARE(messageBox_.shown[0].type, int(MessageBoxOk));
-
-    const QImage board = form.Picture1->picture();
-    ButtonOf(form, "活")->click();
-    QCOMPARE(messageBox_.shown.size(), std::size_t(1));
-    QVERIFY(form.Picture1->picture() != board);
 }
 
 QTEST_MAIN(Form1Test)

@@ -49,6 +49,8 @@ const KanjiEntry& EntryOf(const std::string& kanji)
 class Recorder : public SoundOutput, public SelectionLabels, public MessageDisplay, public WindowClosing, public Surface {
 public:
     std::vector<std::string> log;
+    // Told of every dot once it is drawn.
+    std::function<void()> afterDot;
     // Runs while a message is shown, as a modal message box serves events.
     std::function<void()> whileMessageShows;
 
@@ -70,7 +72,12 @@ public:
     void setFillColour(int) override { log.push_back("board fill"); }
     void setFillSolid() override { log.push_back("board solid"); }
     void drawLine(double, double, double, double, int) override { log.push_back("board line"); }
-    void drawCircle(double, double, double) override { log.push_back("board dot"); }
+    void drawCircle(double, double, double) override
+    {
+        log.push_back("board dot");
+        if (afterDot)
+            afterDot();
+    }
     void drawArc(double, double, double, int, double, double, double) override { log.push_back("board arc"); }
 
     std::vector<std::string> linesStartingWith(const std::string& prefix) const
@@ -83,24 +90,35 @@ public:
     }
 };
 
-// Jumps to every due time at once; a test may act at a given wait, as a
-// front end whose clock lets input through would.
-class SteppingClock : public Clock {
+// The front end's timer, run through at once: the time jumps to every due
+// time. The renderer pauses after every dot, and a test may act at a given
+// pause, as input reaching a front end during a drawing would; the action
+// runs inside the drawing, right after its dot.
+class SteppingClock {
 public:
     int waits = 0;
     std::map<int, std::function<void()>> atWait;
 
-    Duration now() override { return now_; }
-    void waitUntil(Duration due) override
+    Clock::Duration now() const { return now_; }
+    void dotDrawn()
     {
         ++waits;
         if (auto action = atWait.find(waits); action != atWait.end())
             action->second();
-        now_ = std::max(now_, due);
+    }
+    void run(KanjiSelection& selection)
+    {
+        if (running_)
+            return;
+        running_ = true;
+        while (const NextCall next = selection.advance(now_))
+            now_ = std::max(now_, *next);
+        running_ = false;
     }
 
 private:
-    Duration now_{0};
+    Clock::Duration now_{0};
+    bool running_ = false;
 };
 
 class StoredSpeed : public SpeedStorage {
@@ -145,9 +163,15 @@ protected:
     StoredStrokeFiles strokes;
     Recorder out;
     SteppingClock clock;
-    KanjiSelection selection{state, {speed, strokes}, {out, out, out, clock, out, out}};
+    KanjiSelection selection{state, {speed, strokes}, {out, out, out, out, out}};
 
-    void select(const char* kanji) { selection.SelectKanji(EntryOf(kanji)); }
+    void SetUp() override { out.afterDot = [this] { clock.dotDrawn(); }; }
+
+    void select(const char* kanji)
+    {
+        selection.SelectKanji(EntryOf(kanji), clock.now());
+        clock.run(selection);
+    }
 
     // The waits that one drawing of the kanji takes on its own.
     int waitsOf(const char* kanji)
@@ -155,8 +179,10 @@ protected:
         ProgramState otherState;
         Recorder otherOut;
         SteppingClock otherClock;
-        KanjiSelection other{otherState, {speed, strokes}, {otherOut, otherOut, otherOut, otherClock, otherOut, otherOut}};
-        other.SelectKanji(EntryOf(kanji));
+        otherOut.afterDot = [&] { otherClock.dotDrawn(); };
+        KanjiSelection other{otherState, {speed, strokes}, {otherOut, otherOut, otherOut, otherOut, otherOut}};
+        other.SelectKanji(EntryOf(kanji), otherClock.now());
+        otherClock.run(other);
         return otherClock.waits;
     }
 };
@@ -244,33 +270,48 @@ TEST_F(KanjiSelectionTest, UnexpectedFailureInTheDrawingNamesTheKanji)
     EXPECT_FALSE(selection.drawing());
 }
 
-// A front end whose clock lets input through calls SelectKanji during a
-// drawing: each selection runs whole once the one before it is drawn.
+// Input reaches the front end during a drawing: each selection clicked
+// meanwhile runs whole once the one before it is drawn, in order; a kanji
+// that is being drawn or already waits is not kept again.
 TEST_F(KanjiSelectionTest, SelectionsDuringADrawingRunAfterItInOrder)
 {
     const int waitsOfKatsu = waitsOf("活");
     const int waitsOfSou = waitsOf("走");
-    for (const std::vector<const char*>& during :
-         {std::vector<const char*>{"走"}, std::vector<const char*>{"活"}, std::vector<const char*>{"走", "活"}}) {
+    const struct {
+        std::vector<const char*> during;
+        std::vector<const char*> waiting; // what waits once they are clicked
+    } cases[] = {
+        {{"走"}, {"走"}},
+        {{"活"}, {}},
+        {{"走", "活"}, {"走"}},
+        {{"走", "走", "活", "走"}, {"走"}},
+    };
+    for (const auto& c : cases) {
         out.log.clear();
         clock.waits = 0;
-        std::vector<int> waitsAtSound;
+        std::vector<const char*> waiting;
         clock.atWait[1] = [&] {
-            for (const char* kanji : during)
+            for (const char* kanji : c.during)
                 select(kanji);
             EXPECT_EQ(out.linesStartingWith("sound").size(), 1u) << "nothing starts during the drawing";
+            for (const KanjiEntry* entry : selection.waiting())
+                waiting.push_back(entry->kanji);
         };
         select("活");
         clock.atWait.clear();
 
+        ASSERT_EQ(waiting.size(), c.waiting.size());
+        for (std::size_t i = 0; i < waiting.size(); ++i)
+            EXPECT_EQ(std::string(waiting[i]), c.waiting[i]);
         std::vector<std::string> sounds{"sound 活.wav"};
-        for (const char* kanji : during)
+        for (const char* kanji : c.waiting)
             sounds.push_back(std::string("sound ") + kanji + ".wav");
         EXPECT_EQ(out.linesStartingWith("sound"), sounds);
         int expectedWaits = waitsOfKatsu;
-        for (const char* kanji : during)
+        for (const char* kanji : c.waiting)
             expectedWaits += std::string(kanji) == "活" ? waitsOfKatsu : waitsOfSou;
         EXPECT_EQ(clock.waits, expectedWaits);
+        EXPECT_TRUE(selection.waiting().empty());
         // Each selection's sound comes after the whole drawing before it.
         std::size_t lastSound = 0;
         for (std::size_t i = 0; i < out.log.size(); ++i)
@@ -280,7 +321,8 @@ TEST_F(KanjiSelectionTest, SelectionsDuringADrawingRunAfterItInOrder)
                 }
                 lastSound = i;
             }
-        EXPECT_EQ(out.log[lastSound + 2], std::string("on ") + (std::string(during.back()) == "活" ? "カツ" : "ソウ"));
+        const std::string last = c.waiting.empty() ? "活" : c.waiting.back();
+        EXPECT_EQ(out.log[lastSound + 2], std::string("on ") + (last == "活" ? "カツ" : "ソウ"));
     }
 }
 

@@ -7,7 +7,7 @@
 #include "../ScaleForTests.h"
 #include "Application.h"
 #include "DrawingBoard.h"
-#include "EventLoopClock.h"
+#include "DrawingTimer.h"
 #include "Twips.h"
 
 #include <QBackingStore>
@@ -702,19 +702,26 @@ void DrawingBoardTest::changesRepaintTheBoardAlone()
 void DrawingBoardTest::drawingIsRepaintedOncePerFrame()
 {
     // A dot every millisecond, as at a slow speed: the board shows the
-    // drawing as it grows, but repaints once per turn of the clock, not per
-    // dot, and no more than 100 times a second.
-    EventLoopClock clock;
+    // drawing as it grows, but repaints once per turn of the drawing's
+    // timer, not per dot, and no more than 100 times a second.
+    ElapsedClock clock;
+    DrawingTimer timer(clock);
     PaintCount boardPaints(board());
     board().setBackColour(15);
     board().setFillColour(0);
     board().setFillSolid();
     const Clock::Duration start = clock.now();
     constexpr int Dots = 300;
-    for (int i = 1; i <= Dots; ++i) {
-        board().drawCircle(300 + 4 * i, 900, 50);
-        clock.waitUntil(start + i * std::chrono::milliseconds(1));
-    }
+    int drawn = 0;
+    timer.setDrawing([&](Clock::Duration upTo, long long maxDots) -> std::optional<Clock::Duration> {
+        for (; drawn < Dots && maxDots > 0 && start + drawn * std::chrono::milliseconds(1) <= upTo; --maxDots)
+            board().drawCircle(300 + 4 * ++drawn, 900, 50);
+        if (drawn == Dots)
+            return std::nullopt;
+        return start + drawn * std::chrono::milliseconds(1);
+    });
+    timer.run();
+    QTRY_VERIFY(!timer.active());
     const auto turns = (clock.now() - start) / std::chrono::milliseconds(10) + 1;
     QVERIFY2(boardPaints.paints > 1, qPrintable(QString::number(boardPaints.paints)));
     QVERIFY2(boardPaints.paints <= turns, qPrintable(QStringLiteral("%1 paints in %2 turns").arg(boardPaints.paints).arg(turns)));

@@ -19,7 +19,7 @@ namespace {
 class InstantClock : public Clock {
 public:
     Duration now() override { return now_; }
-    void waitUntil(Duration due) override
+    void waitUntil(Duration due)
     {
         now_ = std::max(now_, due);
         ++waits;
@@ -62,7 +62,9 @@ void RenderBoardTest::drawsAStrokeFileOnTheBoard()
     std::int16_t speedLevel = 5;
     StrokeTables tables;
     InstantClock clock;
-    AnimateStrokes("活.mem", speedLevel, tables, board, clock);
+    StrokeRenderer renderer = AnimateStrokes("活.mem", speedLevel, tables, board, clock.now());
+    while (const NextCall next = renderer.advance(clock.now(), 1))
+        clock.waitUntil(*next);
     QDir::setCurrent(previous);
 
     QCOMPARE(clock.waits, 600);

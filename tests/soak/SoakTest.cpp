@@ -8,7 +8,7 @@
 #include "BoardMatch.h"
 #include "Catalogue.h"
 #include "DrawingBoard.h"
-#include "EventLoopClock.h"
+#include "DrawingTimer.h"
 #include "Fakes.h"
 #include "Form1.h"
 
@@ -72,6 +72,7 @@ void SoakTest::selectEveryKanji(Form1& form, const RecordingSound& sound, const 
     for (std::size_t i = 0; i < form.kanjiButtons.size(); ++i) {
         const KanjiEntry& entry = KanjiCatalogue()[i];
         form.kanjiButtons[i]->click();
+        QTRY_VERIFY_WITH_TIMEOUT(!form.drawing(), 20000);
         if (!messageBox.shown.empty())
             QFAIL(qPrintable(messageBox.shown.front().text));
         QCOMPARE(sound.requests.last(), QString::fromStdString(SoundFileName(entry)));
@@ -106,8 +107,9 @@ void SoakTest::everyKanjiInTurnThenQuit()
 
     RecordingSound sound;
     ScriptedMessageBox messageBox;
-    EventLoopClock clock;
-    Services services{sound, messageBox, clock};
+    ElapsedClock clock;
+    DrawingTimer drawing(clock);
+    Services services{sound, messageBox, drawing};
     {
         Form1 form(services);
         form.show();

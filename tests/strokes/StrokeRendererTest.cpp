@@ -53,9 +53,11 @@ StrokeTables TablesOf(const std::vector<StrokeRecord>& records)
 // A renderer on a recording surface and a fake clock.
 struct Drawing {
     explicit Drawing(std::vector<StrokeRecord> records, std::int16_t level = 5)
-        : tables(TablesOf(records)), renderer(tables, level, surface, clock)
+        : tables(TablesOf(records)), renderer(tables, level, surface)
     {
     }
+
+    void drawRecords() { test::DrawRecords(renderer, clock); }
 
     Calls calls;
     StrokeTables tables;
@@ -69,7 +71,7 @@ const Calls GuideLines = {"back 15", "line 0 960 1932 960 8", "line 960 0 960 18
 TEST(DrawStroke, GrowsDotsFromOneStepBeyondTheStartToTheEnd)
 {
     Drawing drawing({stroke(100, 200, 103, 204)});
-    drawing.renderer.DrawStroke(1);
+    drawing.drawRecords();
     EXPECT_EQ(drawing.calls, (Calls{"fill 0", "solid",                                  //
                                     "circle 201.1 301.3 50", "wait", "circle 201.7 302.1 50", "wait", //
                                     "circle 202.3 302.9 50", "wait", "circle 202.9 303.7 50", "wait", //
@@ -89,7 +91,7 @@ TEST(DrawStroke, DrawsOneDotPerWholeTwipOfLength)
     };
     for (const auto& c : cases) {
         Drawing drawing({c.record});
-        drawing.renderer.DrawStroke(1);
+        drawing.drawRecords();
         EXPECT_EQ(drawing.clock.dues.size(), c.dots);
         if (c.lastDot)
             EXPECT_EQ(drawing.calls.at(drawing.calls.size() - 2), c.lastDot);
@@ -101,8 +103,8 @@ TEST(DrawStroke, DrawsOneDotPerWholeTwipOfLength)
 TEST(PrepareBoard, WipesTheBoardWhiteAndDrawsTheGuideLines)
 {
     Drawing drawing({EndSlot()});
-    drawing.renderer.PrepareBoard();
-    drawing.renderer.DrawRecords();
+    drawing.renderer.PrepareBoard(drawing.clock.now());
+    drawing.drawRecords();
     EXPECT_EQ(drawing.calls, GuideLines);
 }
 
@@ -134,7 +136,7 @@ TEST(DrawRecords, AppliesEveryRuleThatARecordMeets)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         Drawing drawing({c.record, EndSlot()});
-        drawing.renderer.DrawRecords();
+        drawing.drawRecords();
         EXPECT_EQ(drawing.calls, c.calls);
         EXPECT_EQ(drawing.tables.stroke(1).Radius, c.radiusAfter);
     }
@@ -144,7 +146,7 @@ TEST(DrawRecords, DrawsTheSlotsInOrderUpToTheEndSlot)
 {
     Drawing drawing({stroke(0, 0, 1, 0), stroke(5, 5, 6, 6, 1, 6), CircleMark(7, 8, 1), stroke(0, 0, 0, 1),
                      EndSlot(), stroke(0, 0, 1, 0, 1, 6)});
-    drawing.renderer.DrawRecords();
+    drawing.drawRecords();
     EXPECT_EQ(drawing.calls, (Calls{"fill 0", "solid", "circle 101.5 100.5 50", "wait", //
                                     "line 105 105 106 106 12",                          //
                                     "fill 12", "solid", "circle 107 108 70",            //
@@ -154,7 +156,7 @@ TEST(DrawRecords, DrawsTheSlotsInOrderUpToTheEndSlot)
 TEST(DrawRecords, FullTableHasNoEndSlot)
 {
     Drawing drawing(std::vector<StrokeRecord>(MaxStrokeRecords, stroke(0, 0, 1, 1, 1, 6)));
-    drawing.renderer.DrawRecords();
+    drawing.drawRecords();
     EXPECT_EQ(drawing.calls, Calls(MaxStrokeRecords, "line 100 100 101 101 12"));
 }
 
@@ -180,7 +182,7 @@ TEST(DrawConnector, GrowsFromTheNextSlotsEndPointToThisOne)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         Drawing drawing(c.records);
-        drawing.renderer.DrawRecords();
+        drawing.drawRecords();
         EXPECT_EQ(drawing.calls, c.calls);
     }
 }
@@ -190,7 +192,7 @@ TEST(DrawConnector, LastSlotDrawsNothing)
     std::vector<StrokeRecord> records(MaxStrokeRecords, stroke(0, 0, 50, 50, 1, 5));
     records.back() = stroke(0, 0, 2, 0, 2);
     Drawing drawing(records);
-    drawing.renderer.DrawRecords();
+    drawing.drawRecords();
     EXPECT_EQ(drawing.calls, Calls{});
     EXPECT_EQ(drawing.tables.stroke(MaxStrokeRecords).Radius, 100);
 }
@@ -219,7 +221,7 @@ TEST(DrawRecords, GrowsAsManyDotsAsTheReaderCountsBeforehand)
             records.push_back(EndSlot());
         Drawing drawing(records);
         const long long counted = DotsToDraw(drawing.tables, loaded);
-        drawing.renderer.DrawRecords();
+        drawing.drawRecords();
         EXPECT_EQ(counted, static_cast<long long>(drawing.clock.dues.size()));
     }
 }
@@ -248,9 +250,9 @@ TEST(Pause, DotsKeepToTheScheduleHoweverLateTheWaitsEnd)
             Drawing drawing(records, level);
             drawing.clock.lateness = lateness;
             drawing.clock.advance(3s); // the schedule starts with the drawing, not before
-            drawing.renderer.PrepareBoard();
+            drawing.renderer.PrepareBoard(drawing.clock.now());
             const Clock::Duration start = drawing.clock.now();
-            drawing.renderer.DrawRecords();
+            drawing.drawRecords();
             ASSERT_EQ(drawing.clock.dues.size(), 15u);
             for (std::size_t i = 0; i < drawing.clock.dues.size(); ++i)
                 EXPECT_EQ(drawing.clock.dues[i] - start, long(i + 1) * PauseDuration(level)) << "dot " << i + 1;
@@ -263,7 +265,8 @@ protected:
     void animate(std::int16_t level)
     {
         speedLevel = level;
-        AnimateStrokes("活.mem", speedLevel, tables, surface, clock);
+        StrokeRenderer renderer = AnimateStrokes("活.mem", speedLevel, tables, surface, clock.now());
+        test::DrawRecords(renderer, clock);
     }
 
     Calls calls;

@@ -131,7 +131,8 @@ TEST_F(StrokeSourcesTest, DrawingFromFetchedBytesIsTheDrawingFromTheFile)
         test::FakeClock clock(fileLog);
         StrokeTables tables;
         std::int16_t level = 0;
-        AnimateStrokes(FileName, level, tables, board, clock);
+        StrokeRenderer renderer = AnimateStrokes(FileName, level, tables, board, clock.now());
+        test::DrawRecords(renderer, clock);
     }
     std::vector<std::string> fetchedLog;
     {
@@ -142,7 +143,8 @@ TEST_F(StrokeSourcesTest, DrawingFromFetchedBytesIsTheDrawingFromTheFile)
         StoredSpeed speed;
         FetchedStrokeFiles strokes;
         strokes.content = content;
-        AnimateStrokes(FileName, level, {speed, strokes}, tables, board, clock);
+        StrokeRenderer renderer = AnimateStrokes(FileName, level, {speed, strokes}, tables, board, clock.now());
+        test::DrawRecords(renderer, clock);
         EXPECT_EQ(level, 2);
     }
     EXPECT_GT(fileLog.size(), 50u);

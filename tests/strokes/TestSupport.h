@@ -2,6 +2,7 @@
 #pragma once
 
 #include "Clock.h"
+#include "StrokeRenderer.h"
 #include "Surface.h"
 
 #include <gtest/gtest.h>
@@ -86,8 +87,9 @@ private:
     std::vector<std::string>& log_;
 };
 
-// A clock that never waits: each wait is logged, its due time kept, and the
-// time moves on to it, plus a lateness that a real clock may show.
+// A front end's time that never waits: each wait is logged, its due time
+// kept, and the time moves on to it, plus a lateness that a real timer may
+// show.
 class FakeClock : public Clock {
 public:
     explicit FakeClock(std::vector<std::string>& log, Duration start = std::chrono::seconds(1))
@@ -96,7 +98,7 @@ public:
     }
 
     Duration now() override { return now_; }
-    void waitUntil(Duration due) override
+    void waitUntil(Duration due)
     {
         log_.push_back("wait");
         dues.push_back(due);
@@ -112,5 +114,14 @@ private:
     std::vector<std::string>& log_;
     Duration now_;
 };
+
+// Drives a drawing as a front end's timer would, one dot a call, waiting on
+// the clock for the time that each call says, until the drawing is done:
+// the log shows a wait after every dot.
+inline void DrawRecords(StrokeRenderer& renderer, FakeClock& clock)
+{
+    while (const NextCall next = renderer.advance(clock.now(), 1))
+        clock.waitUntil(*next);
+}
 
 } // namespace suminosuke::test

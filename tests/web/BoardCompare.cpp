@@ -30,16 +30,6 @@ using namespace suminosuke;
 
 namespace {
 
-// Every wait is over at once.
-class ImmediateClock : public Clock {
-public:
-    Duration now() override { return now_; }
-    void waitUntil(Duration due) override { now_ = std::max(now_, due); }
-
-private:
-    Duration now_{};
-};
-
 bool isDark(QRgb pixel) { return qGray(pixel) < 128; }
 
 constexpr double LeastOverlap = 0.97;
@@ -70,11 +60,11 @@ int main(int argc, char* argv[])
 
     DrawingBoard board;
     board.resize(BoardPixels, BoardPixels);
-    ImmediateClock clock;
     std::int16_t speedLevel = 1;
     StrokeTables tables;
     try {
-        AnimateStrokes(argv[2], speedLevel, tables, board, clock);
+        StrokeRenderer renderer = AnimateStrokes(argv[2], speedLevel, tables, board, {});
+        DrawToTheEnd(renderer);
     } catch (const FileError& error) {
         std::fprintf(stderr, "web-board-compare: %s\n", error.what());
         return 2;

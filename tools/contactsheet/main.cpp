@@ -24,16 +24,6 @@
 
 namespace {
 
-// Time stands still and every wait is over at once.
-class ImmediateClock : public suminosuke::Clock {
-public:
-    Duration now() override { return now_; }
-    void waitUntil(Duration due) override { now_ = std::max(now_, due); }
-
-private:
-    Duration now_{};
-};
-
 constexpr int Columns = 16;
 constexpr int BoardTwips = 1935;
 
@@ -64,7 +54,6 @@ int main(int argc, char** argv)
     QPainter painter(&sheet);
     painter.setFont(QFont(QStringLiteral("IPAGothic"), 14));
 
-    ImmediateClock clock;
     std::int16_t speedLevel = 1; // no pause, and "speed.dat" is never read
     StrokeTables tables;
     int failures = 0;
@@ -73,8 +62,9 @@ int main(int argc, char** argv)
         const QPoint corner((i % Columns) * cell + 4, (i / Columns) * (cell + labelHeight) + 4);
         const QRect frame(corner, QSize(boardPixels, boardPixels));
         try {
-            AnimateStrokes((std::filesystem::path(argv[1]) / StrokeFileName(entry)).string(), speedLevel, tables,
-                           board, clock);
+            StrokeRenderer renderer = AnimateStrokes(
+                (std::filesystem::path(argv[1]) / StrokeFileName(entry)).string(), speedLevel, tables, board, {});
+            DrawToTheEnd(renderer);
             painter.drawImage(frame.topLeft() + QPoint(1, 1), board.picture());
             painter.setPen(Qt::black);
         } catch (const FileError& error) {

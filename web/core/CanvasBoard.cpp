@@ -97,6 +97,7 @@ void CanvasBoard::drawCircle(double x, double y, double radius)
     // pixel wide centred on the edge: a black fill covers out to half the pen
     // beyond the radius.
     if (fillSolid_ && fill_ == Black) {
+        ++dots_;
         add({Disc, deviceX(x), deviceX(y), r + lineWidth() / 2, double(Black)});
         return;
     }

@@ -45,6 +45,9 @@ public:
     void drawArc(double x, double y, double radius, int colour, double startAngle, double endAngle,
                  double aspect) override;
 
+    // The renderer's dots drawn so far.
+    long long dots() const { return dots_; }
+
     // The shapes not yet taken by the page.
     const std::vector<double>& pending() const { return pending_; }
     void clearPending() { pending_.clear(); }
@@ -59,6 +62,7 @@ private:
     int fill_ = 0;
     bool fillSolid_ = false;
     std::vector<double> pending_;
+    long long dots_ = 0;
 };
 
 } // namespace suminosuke::web

@@ -1,11 +1,14 @@
 // SPDX-License-Identifier: MIT
 // The core's entry points for the page (web/site/main.js). The page calls
 // them for its input; what they show and play goes back through the page's
-// platform (PagePlatform.h, CanvasBoard.h, FrameClock.h).
+// platform (PagePlatform.h, CanvasBoard.h).
+//
+// The page drives the drawing from its animation frames: it calls
+// sm_advance at every frame for as long as that asks for another, and starts
+// again when the core wakes it (Module.platform.wake) after input.
 #include "CanvasBoard.h"
 #include "Catalogue.h"
 #include "FileError.h"
-#include "FrameClock.h"
 #include "InformationTexts.h"
 #include "KanjiSelection.h"
 #include "PagePlatform.h"
@@ -14,6 +17,7 @@
 
 #include <emscripten.h>
 
+#include <cmath>
 #include <string>
 
 namespace suminosuke::web {
@@ -23,6 +27,11 @@ namespace {
 EM_JS(void, page_paint, (const double* shapes, int count), {
     Module.platform.paint(HEAPF64.subarray(shapes >> 3, (shapes >> 3) + count));
 });
+
+// The page's shown time in milliseconds (web/site/platform.js).
+EM_JS(double, page_shown_time, (), { return Module.platform.shownTime(); });
+// Asks the page for animation frames again: something changed the drawing.
+EM_JS(void, page_wake, (), { Module.platform.wake(); });
 
 EM_JS(void, page_show_speed_dialog, (), { Module.platform.showSpeedDialog(); });
 EM_JS(void, page_close_speed_dialog, (), { Module.platform.closeSpeedDialog(); });
@@ -45,9 +54,9 @@ constexpr const char* DefaultSpeedLine = SUMINOSUKE_DEFAULT_SPEED_LINE;
 class PageProgram {
 public:
     PageProgram()
-        : clock_([this] { showDrawing(); }), speed_(DefaultSpeedLine, messages_),
+        : speed_(DefaultSpeedLine, messages_),
           selection_(state_, DrawingSources{speed_, strokes_},
-                     SelectionOutputs{sound_, labels_, board_, clock_, messages_, closing_}),
+                     SelectionOutputs{sound_, labels_, board_, messages_, closing_}),
           speedDialog_(state_.speedLevel, state_.workingLevel, speed_)
     {
     }
@@ -57,15 +66,42 @@ public:
     void select(int button)
     {
         if (const KanjiEntry* entry = EntryOfButton(button)) {
-            selection_.SelectKanji(*entry);
-            showDrawing();
+            selection_.SelectKanji(*entry, now());
+            changed();
         }
     }
 
+    // One animation frame: what is due is drawn and goes to the canvas.
+    bool advance()
+    {
+        const bool more = selection_.advance(now()).has_value();
+        showDrawing();
+        return more;
+    }
+
+    void strokeFileFetched(char* bytes, int length, int status)
+    {
+        strokes_.fetched(bytes, length, status);
+        selection_.strokeFileFetched(now());
+        changed();
+    }
+
     bool drawing() const { return selection_.drawing(); }
+    KanjiSelection& selection() { return selection_; }
 
     CanvasBoard& board() { return board_; }
-    const FrameClock& clock() const { return clock_; }
+
+    static Clock::Duration now()
+    {
+        return Clock::Duration(static_cast<Clock::Duration::rep>(std::llround(page_shown_time() * 1e6)));
+    }
+
+    // After input: what it drew shows, and the frames start again.
+    void changed()
+    {
+        showDrawing();
+        page_wake();
+    }
 
     void openSpeedDialog()
     {
@@ -118,7 +154,6 @@ private:
 
     ProgramState state_;
     CanvasBoard board_;
-    FrameClock clock_;
     PageSound sound_;
     PageLabels labels_;
     PageMessages messages_;
@@ -181,8 +216,15 @@ EMSCRIPTEN_KEEPALIVE void sm_start() { RunningPage().greet(); }
 
 EMSCRIPTEN_KEEPALIVE void sm_press(int button) { RunningPage().select(button); }
 EMSCRIPTEN_KEEPALIVE int sm_busy() { return RunningPage().drawing() ? 1 : 0; }
-// The renderer's waits so far, for the benchmark.
-EMSCRIPTEN_KEEPALIVE double sm_clock_waits() { return double(RunningPage().clock().waits()); }
+// An animation frame; 1 when the drawing wants the next one.
+EMSCRIPTEN_KEEPALIVE int sm_advance() { return RunningPage().advance() ? 1 : 0; }
+EMSCRIPTEN_KEEPALIVE void sm_stroke_file_fetched(char* bytes, int length, int status)
+{
+    RunningPage().strokeFileFetched(bytes, length, status);
+}
+// The dots drawn so far; the renderer pauses after every one, so the
+// benchmark takes a drawing's nominal time from them.
+EMSCRIPTEN_KEEPALIVE double sm_clock_waits() { return double(RunningPage().board().dots()); }
 
 EMSCRIPTEN_KEEPALIVE void sm_board_ratio(double ratio) { RunningPage().board().setRatio(ratio); }
 EMSCRIPTEN_KEEPALIVE int sm_board_side() { return RunningPage().board().areaSide() + 2 * RunningPage().board().borderWidth(); }

@@ -44,24 +44,21 @@ EM_JS(int, page_write_stored, (const char* name, const char* bytes), {
     return Module.platform.writeStored(UTF8ToString(name), UTF8ToString(bytes)) ? 1 : 0;
 });
 
-// Fetches a file of the site while the caller sleeps. Returns a buffer of the
-// core's (malloc) with the bytes, or null with *status set: 404 for a file
-// that is not there, 0 when the fetch failed, -1 when it is too large.
-EM_ASYNC_JS(char*, page_fetch_stroke_file, (const char* name, int* length, int* status, int most), {
-    const result = await Module.platform.fetchStrokeFile(UTF8ToString(name));
-    if (!result.bytes) {
-        HEAP32[status >> 2] = result.status;
-        return 0;
-    }
-    if (result.bytes.length > most) {
-        HEAP32[status >> 2] = -1;
-        return 0;
-    }
-    const buffer = _malloc(result.bytes.length + 1);
-    HEAPU8.set(result.bytes, buffer);
-    HEAP32[length >> 2] = result.bytes.length;
-    HEAP32[status >> 2] = 200;
-    return buffer;
+// Starts fetching a file of the site and returns at once; the answer comes
+// through sm_stroke_file_fetched (Exports.cpp): a buffer of the core's
+// (malloc) with the bytes, or null with the status.
+EM_JS(void, page_fetch_stroke_file, (const char* name, int most), {
+    Module.platform.fetchStrokeFile(UTF8ToString(name)).then((result) => {
+        if (!result.bytes) {
+            Module._sm_stroke_file_fetched(0, 0, result.status);
+        } else if (result.bytes.length > most) {
+            Module._sm_stroke_file_fetched(0, 0, -1);
+        } else {
+            const buffer = _malloc(result.bytes.length + 1);
+            HEAPU8.set(result.bytes, buffer);
+            Module._sm_stroke_file_fetched(buffer, result.bytes.length, 200);
+        }
+    });
 });
 
 struct FreeBuffer {
@@ -83,18 +80,31 @@ void PageLabels::setHint(const std::string& text) { page_set_label("Label7", tex
 
 void PageMessages::showError(const std::string& text) { page_show_message(text.c_str()); }
 
+bool SiteStrokeFiles::fetchFirst(const std::string& fileName)
+{
+    bytes_.clear();
+    status_ = 0;
+    page_fetch_stroke_file(fileName.c_str(), int(MaxStrokeFileBytes));
+    return true;
+}
+
+void SiteStrokeFiles::fetched(char* bytes, int length, int status)
+{
+    const Buffer buffer(bytes);
+    status_ = status;
+    if (buffer)
+        bytes_.assign(buffer.get(), std::size_t(length));
+}
+
 std::string SiteStrokeFiles::read(const std::string& fileName)
 {
-    int length = 0;
-    int status = 0;
-    const Buffer bytes(page_fetch_stroke_file(fileName.c_str(), &length, &status, int(MaxStrokeFileBytes)));
-    if (bytes)
-        return std::string(bytes.get(), std::size_t(length));
+    if (status_ == 200)
+        return std::move(bytes_);
     // The desktop's messages for a file that is not there, one that cannot be
     // read and one too large to be a stroke file.
-    if (status == 404)
+    if (status_ == 404)
         throw ReadFailure(fileName, ENOENT);
-    if (status == -1)
+    if (status_ == -1)
         throw ReadFailure(fileName, EFBIG);
     throw ReadFailure(fileName, EIO);
 }

@@ -35,11 +35,21 @@ public:
     void showError(const std::string& text) override;
 };
 
-// The stroke files of the site, fetched while the drawing waits. A file that
-// cannot be fetched fails as a missing file does on the desktop.
+// The stroke files of the site. The page fetches a file first and hands its
+// bytes over (fetched), then the selection reads them. A file that cannot be
+// fetched fails as a missing file does on the desktop.
 class SiteStrokeFiles : public StrokeFiles {
 public:
+    bool fetchFirst(const std::string& fileName) override;
     std::string read(const std::string& fileName) override;
+    // The page's answer: the bytes (taken over, malloc'd) or, without them,
+    // 404 for a file that is not there, 0 when the fetch failed, -1 when it
+    // is too large.
+    void fetched(char* bytes, int length, int status);
+
+private:
+    std::string bytes_;
+    int status_ = 0;
 };
 
 // "speed.dat" as the same bytes in the page's local storage. Nothing stored

@@ -5,7 +5,7 @@
 import loadCore from './suminosuke.mjs';
 import { BoardCanvas, colour } from './board.js';
 import { layOutDialog, layOutWindow, place, placeBoard, unitFor } from './layout.js';
-import { MessageBox, ShownTime, Sound, fetchBytes, nextFrame, storedFiles } from './platform.js';
+import { FrameLoop, MessageBox, ShownTime, Sound, fetchBytes, storedFiles } from './platform.js';
 
 const $ = (id) => document.getElementById(id);
 
@@ -36,6 +36,8 @@ const messageBox = new MessageBox();
 const board = new BoardCanvas($('Picture1'), getComputedStyle(document.documentElement).getPropertyValue('--face').trim());
 let core = null;
 let unit = 1;
+// The drawing's animation frames: each asks the core to draw what is due.
+const frames = new FrameLoop(() => core._sm_advance() !== 0);
 const kanjiButtons = [];
 // The sounds asked for, in order, for the browser test.
 const played = [];
@@ -43,7 +45,7 @@ const played = [];
 // What the core calls (web/core/PagePlatform.cpp).
 const platform = {
   shownTime: () => shownTime.now(),
-  nextFrame,
+  wake: () => frames.wake(),
   paint: (shapes) => board.paint(shapes),
   playSound: (name) => {
     played.push(name);

@@ -24,8 +24,23 @@ export class ShownTime {
   }
 }
 
-export function nextFrame() {
-  return new Promise((resolve) => requestAnimationFrame(() => resolve()));
+// Calls `frame` at every animation frame for as long as it returns true;
+// wake starts it again. A hidden page gets no frames, so a drawing stops
+// there and goes on where it was when the page is shown again.
+export class FrameLoop {
+  constructor(frame) {
+    this.frame = frame;
+    this.pending = false;
+  }
+
+  wake() {
+    if (this.pending) return;
+    this.pending = true;
+    requestAnimationFrame(() => {
+      this.pending = false;
+      if (this.frame()) this.wake();
+    });
+  }
 }
 
 // Sound: the voices are fetched and decoded on first use and kept; a new
