@@ -312,11 +312,15 @@ void DrawingBoard::paintEvent(QPaintEvent* event)
     const QRect area = deviceArea();
     const QRectF exposedF(QPointF(event->rect().topLeft()) * ratio, QSizeF(event->rect().size()) * ratio);
     const QRect exposed = exposedF.toAlignedRect();
-    // A fractional ratio can leave a last partial row or column outside the
-    // border.
-    for (const QRect& rest : QRegion(exposed).subtracted(QRegion(WithBorder(area))))
-        painter.fillRect(rest, palette().brush(backgroundRole()));
-    drawBorder(painter, area);
+    // The drawing's repaints lie inside the drawing area: only the picture
+    // is copied then.
+    if (!area.contains(exposed)) {
+        // A fractional ratio can leave a last partial row or column outside
+        // the border.
+        for (const QRect& rest : QRegion(exposed).subtracted(QRegion(WithBorder(area))))
+            painter.fillRect(rest, palette().brush(backgroundRole()));
+        drawBorder(painter, area);
+    }
     const QRect target = exposed & area;
     if (!target.isEmpty()) {
         if (picture_.isNull()) {
