@@ -18,6 +18,7 @@
 #include "Services.h"
 #include "Sound.h"
 #include "StrokeModel.h"
+#include "StrokeRenderer.h"
 #include "Twips.h"
 #include "WritingSession.h"
 
@@ -140,6 +141,7 @@ void Form1::createControls()
     Picture1 = new DrawingBoard(clientArea());
     Picture1->setObjectName(QStringLiteral("Picture1"));
     PlaceTwips(Picture1, BoardPlace());
+    Picture1->prepareDots(DotRadius);
 
     // Each entry's place in the keyboard order, found once: looking it up
     // inside the sort would cost a sizeable part of the start-up.

@@ -4,6 +4,7 @@
 #include <QPainter>
 
 #include <cmath>
+#include <cstring>
 
 namespace suminosuke {
 
@@ -28,9 +29,9 @@ void DotSprites::startAtlas(double radius, double penWidth, int steps)
     steps_ = steps;
     margin_ = int(std::ceil(radius + penWidth / 2));
     const int size = 2 * margin_ + 1;
-    atlas_ = QImage(steps * size, steps * size, QImage::Format_Alpha8);
-    atlas_.fill(Qt::transparent);
+    atlas_ = QImage(steps * size, steps * size, QImage::Format_ARGB32_Premultiplied);
     drawn_.assign(std::size_t(steps) * std::size_t(steps), false);
+    rowsDrawnAhead_ = 0;
     scratch_ = QImage(size, size, QImage::Format_ARGB32_Premultiplied);
 }
 
@@ -46,19 +47,36 @@ void DotSprites::drawSprite(int fractionX, int fractionY)
         painter.drawEllipse(QPointF(margin_ + double(fractionX) / steps_, margin_ + double(fractionY) / steps_),
                             radius_, radius_);
     }
-    // Black premultiplied pixels hold their coverage in the alpha byte.
-    for (int y = 0; y < size; ++y) {
-        const auto* from = reinterpret_cast<const QRgb*>(scratch_.constScanLine(y));
-        uchar* to = atlas_.scanLine(fractionY * size + y) + fractionX * size;
-        for (int x = 0; x < size; ++x)
-            to[x] = uchar(qAlpha(from[x]));
+    for (int y = 0; y < size; ++y)
+        std::memcpy(atlas_.scanLine(fractionY * size + y) + std::size_t(fractionX * size) * sizeof(QRgb),
+                    scratch_.constScanLine(y), std::size_t(size) * sizeof(QRgb));
+}
+
+void DotSprites::use(double radius, double penWidth, int steps)
+{
+    if (radius_ != radius || penWidth_ != penWidth || steps_ != steps)
+        startAtlas(radius, penWidth, steps);
+}
+
+bool DotSprites::drawAhead(double radius, double penWidth, int steps)
+{
+    use(radius, penWidth, steps);
+    if (rowsDrawnAhead_ < steps_) {
+        const int fractionY = rowsDrawnAhead_++;
+        for (int fractionX = 0; fractionX < steps_; ++fractionX) {
+            const std::size_t index = std::size_t(fractionY) * std::size_t(steps_) + std::size_t(fractionX);
+            if (!drawn_[index]) {
+                drawn_[index] = true;
+                drawSprite(fractionX, fractionY);
+            }
+        }
     }
+    return rowsDrawnAhead_ < steps_;
 }
 
 void DotSprites::draw(QPainter& painter, const QPointF& centre, double radius, double penWidth, int steps)
 {
-    if (radius_ != radius || penWidth_ != penWidth || steps_ != steps)
-        startAtlas(radius, penWidth, steps);
+    use(radius, penWidth, steps);
     const long long stepsX = std::llround(centre.x() * steps);
     const long long stepsY = std::llround(centre.y() * steps);
     const int x = int(std::floor(double(stepsX) / steps));

@@ -17,9 +17,11 @@ namespace suminosuke {
 // leaves.
 //
 // A sprite is chosen by where the dot's centre falls within a device pixel,
-// in `steps` steps across and down; each is drawn the first time it is needed,
-// into one atlas that holds coverage alone, one byte a pixel. Sizes and
-// positions are in device pixels.
+// in `steps` steps across and down. They lie in one atlas in the picture's own
+// format, premultiplied ARGB32, so a blit is a plain blend with nothing to
+// convert. drawAhead draws them before they are needed, a row at a time; one
+// not drawn yet is drawn when it is first needed. Sizes and positions are in
+// device pixels.
 class DotSprites {
 public:
     // Whether a dot of this radius and outline width at this centre is small
@@ -28,7 +30,12 @@ public:
 
     void draw(QPainter& painter, const QPointF& centre, double radius, double penWidth, int steps);
 
+    // Draws the sprites of one row not drawn yet, for dots of this size;
+    // returns whether rows remain.
+    bool drawAhead(double radius, double penWidth, int steps);
+
 private:
+    void use(double radius, double penWidth, int steps);
     void startAtlas(double radius, double penWidth, int steps);
     void drawSprite(int fractionX, int fractionY);
 
@@ -38,8 +45,8 @@ private:
     int margin_ = 0;
     QImage atlas_;
     std::vector<bool> drawn_;
-    // Antialiased shapes are drawn several times faster on this format than
-    // on the atlas's: a new sprite is drawn here and its coverage copied.
+    int rowsDrawnAhead_ = 0;
+    // A new sprite is drawn here, alone, and copied into the atlas.
     QImage scratch_;
 };
 

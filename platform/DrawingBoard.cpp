@@ -10,6 +10,7 @@
 #include <QShowEvent>
 #include <QPainterPath>
 #include <QPen>
+#include <QTimer>
 
 #include <algorithm>
 #include <cmath>
@@ -61,6 +62,9 @@ DrawingBoard::DrawingBoard(QWidget* parent)
     // window's other controls on every update.
     setAttribute(Qt::WA_OpaquePaintEvent);
     setAttribute(Qt::WA_StaticContents);
+    showTimer_.setSingleShot(true);
+    showTimer_.setInterval(0);
+    connect(&showTimer_, &QTimer::timeout, this, &DrawingBoard::showChanges);
 }
 
 DrawingBoard::~DrawingBoard() = default;
@@ -128,15 +132,12 @@ void DrawingBoard::markChanged(const QRectF& devicePixels)
     if (inside.isEmpty())
         return;
     changed_ |= inside.toAlignedRect() & picture_.rect();
-    if (showPending_)
-        return;
-    showPending_ = true;
-    QMetaObject::invokeMethod(this, &DrawingBoard::showChanges, Qt::QueuedConnection);
+    if (!showTimer_.isActive())
+        showTimer_.start();
 }
 
 void DrawingBoard::showChanges()
 {
-    showPending_ = false;
     // The widget's pixels that hold the changed device pixels, whole ones:
     // at a fractional ratio the drawing area starts inside a pixel that it
     // shares with the border, and a repaint that left that pixel out would
@@ -206,6 +207,17 @@ void DrawingBoard::drawCircle(double x, double y, double radius)
 
 bool DrawingBoard::drawsBlackDots() const { return fillSolid_ && fill_ == foreground(); }
 
+void DrawingBoard::prepareDots(double radius) { preparedRadius_ = radius; }
+
+void DrawingBoard::drawSpritesAhead()
+{
+    // The sizes drawCircle works out for such a dot at the board's ratio.
+    const qreal ratio = devicePixelRatioF();
+    const double r = preparedRadius_ / TwipsPerPixel * ratio;
+    if (dotSprites_->drawAhead(r, PenWidth * ratio, SpriteSteps(ratio)))
+        QTimer::singleShot(0, this, &DrawingBoard::drawSpritesAhead);
+}
+
 void DrawingBoard::drawArc(double x, double y, double radius, int colour, double startAngle, double endAngle,
                            double aspect)
 {
@@ -274,11 +286,15 @@ void DrawingBoard::paintEvent(QPaintEvent* event)
     const QRect area = deviceArea();
     const QRectF exposedF(QPointF(event->rect().topLeft()) * ratio, QSizeF(event->rect().size()) * ratio);
     const QRect exposed = exposedF.toAlignedRect();
-    // A fractional ratio can leave a last partial row or column outside the
-    // border.
-    for (const QRect& rest : QRegion(exposed).subtracted(QRegion(WithBorder(area))))
-        painter.fillRect(rest, palette().brush(backgroundRole()));
-    drawBorder(painter, area);
+    // The drawing's repaints lie inside the drawing area: only the picture
+    // is copied then.
+    if (!area.contains(exposed)) {
+        // A fractional ratio can leave a last partial row or column outside
+        // the border.
+        for (const QRect& rest : QRegion(exposed).subtracted(QRegion(WithBorder(area))))
+            painter.fillRect(rest, palette().brush(backgroundRole()));
+        drawBorder(painter, area);
+    }
     const QRect target = exposed & area;
     if (!target.isEmpty()) {
         if (picture_.isNull()) {
@@ -299,6 +315,10 @@ void DrawingBoard::paintEvent(QPaintEvent* event)
     }
     if (hasFocus())
         drawFocus(painter, area);
+    if (preparedRadius_ > 0 && !spritesAheadStarted_) {
+        spritesAheadStarted_ = true;
+        QTimer::singleShot(0, this, &DrawingBoard::drawSpritesAhead);
+    }
 }
 
 QRectF DrawingBoard::numberBox(const StrokeNumber& number, const QRect& area) const

@@ -11,6 +11,7 @@
 #include <QPainter>
 #include <QPen>
 #include <QRect>
+#include <QTimer>
 
 #include <memory>
 #include <vector>
@@ -30,8 +31,8 @@ class DotSprites;
 // page's board shares (BoardGeometry.h).
 //
 // The renderer draws thousands of small dots per kanji, so a drawing call only
-// paints into the image; the widget is told once per event-loop turn which
-// area changed.
+// paints into the image; the widget is repainted once per event-loop turn,
+// where the picture changed.
 class DrawingBoard : public QFrame, public Surface {
     Q_OBJECT
 public:
@@ -57,6 +58,12 @@ public:
     // The picture as it stands, in device pixels; null until the first drawing.
     // The strokes' numbers lie over it on the screen and are not part of it.
     const QImage& picture() const;
+
+    // The radius, in twips, of the black dots that drawings will bring. Their
+    // sprites are then drawn ahead, a row in each turn of the event loop once
+    // the board has been painted, so that neither the start nor the first
+    // drawing pays for them.
+    void prepareDots(double radius);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -87,6 +94,7 @@ private:
     // Whether circles are drawn as the renderer's dots: filled solid black,
     // the outline's colour.
     bool drawsBlackDots() const;
+    void drawSpritesAhead();
 
     QImage picture_;
     // Stays open on picture_ between drawing calls; ended before anything
@@ -101,9 +109,14 @@ private:
     bool fillSolid_ = false;
     // What changed since the last repaint, in the picture's device pixels.
     QRect changed_;
-    bool showPending_ = false;
+    // Shows the changes once the drawing call's turn of the event loop is
+    // done: a timer of the board's own thread, which unlike a posted event
+    // needs no wake-up of the event dispatcher.
+    QTimer showTimer_;
     std::unique_ptr<DotSprites> dotSprites_;
     std::vector<StrokeNumber> numbers_;
+    double preparedRadius_ = 0;
+    bool spritesAheadStarted_ = false;
 };
 
 } // namespace suminosuke

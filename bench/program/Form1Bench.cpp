@@ -81,15 +81,23 @@ int DotsOf(const KanjiEntry& entry)
     return counter.dots;
 }
 
-// Each click is followed by a turn of the event loop, as a click through the
-// window system is, so that what a click leaves for the loop to finish, above
-// all the sound it cut off, is finished before the next. Clicked in one go,
-// the leftovers of 160 sounds would count as growth that the program never
-// holds.
+// The drawing runs from a timer on the event loop: a click only starts it.
+void DrawThrough(Form1& form)
+{
+    while (form.drawing())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+}
+
+// Each click is followed by its drawing and a turn of the event loop, as a
+// click through the window system is, so that what a click leaves for the
+// loop to finish, above all the sound it cut off, is finished before the
+// next. Clicked in one go, the leftovers of 160 sounds would count as growth
+// that the program never holds.
 void ClickEveryKanji(Form1& form)
 {
     for (QPushButton* button : form.kanjiButtons) {
         button->click();
+        DrawThrough(form);
         QCoreApplication::processEvents();
     }
 }
@@ -120,6 +128,7 @@ void measure(Form1& form)
         const double nominal = double(dots) * double(PauseDuration(Level).count());
         const long long start = bench::MonotonicNs();
         form.kanjiButtons[index]->click();
+        DrawThrough(form);
         const double taken = double(bench::MonotonicNs() - start);
         std::printf("draw %s %d %.0f %.0f\n", KanjiCatalogue()[index].kanji, dots, taken, nominal);
     }

@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: MIT
 #include "OutsideBench.h"
 
+#include "FloorPrograms.h"
+
 #include "AnimateStrokes.h"
 #include "Application.h"
-#include "DotSprites.h"
 #include "DrawingBoard.h"
 #include "DrawingTimer.h"
 #include "RealTimeDrawing.h"
@@ -33,6 +34,7 @@
 #include <ctime>
 #include <dirent.h>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <poll.h>
 #include <sstream>
@@ -128,69 +130,54 @@ public:
     void drawArc(double, double, double, int, double, double, double) override {}
 };
 
-// The floor: an image of the board's drawing area that the due dots are
-// blitted into from the board's own sprites, shown once per 60 Hz frame.
-class FloorBoard : public QWidget {
-public:
-    explicit FloorBoard(QWidget* parent) : QWidget(parent)
-    {
-        setAttribute(Qt::WA_OpaquePaintEvent);
-        setAttribute(Qt::WA_StaticContents);
-    }
+// Where the board lies in the main window, in twips.
+constexpr int BoardLeft = 3480, BoardTop = 1200, BoardSide = 1935;
 
-    // Draws the dots on their schedule, turning the event loop once a frame.
-    void draw(const std::vector<QPointF>& places, std::int64_t pauseNs)
-    {
-        const qreal ratio = devicePixelRatioF();
-        image_ = QImage((size() * ratio), QImage::Format_ARGB32_Premultiplied);
-        image_.fill(Qt::white);
-        QPainter painter(&image_);
-        const double radius = DotRadius / TwipsPerPixel * ratio;
-        const std::int64_t start = MonotonicNs();
-        std::size_t next = 0;
-        QEventLoop loop;
-        QTimer frame;
-        frame.setTimerType(Qt::PreciseTimer);
-        frame.setInterval(16);
-        QObject::connect(&frame, &QTimer::timeout, [&] {
-            QRectF changed;
-            const std::int64_t now = MonotonicNs();
-            for (; next < places.size() && start + std::int64_t(next) * pauseNs <= now; ++next) {
-                const QPointF centre((places[next].x() / TwipsPerPixel + 0.5) * ratio,
-                                     (places[next].y() / TwipsPerPixel + 0.5) * ratio);
-                sprites_.draw(painter, centre, radius, ratio, 32);
-                changed |= QRectF(centre - QPointF(radius + ratio, radius + ratio),
-                                  QSizeF(2 * (radius + ratio), 2 * (radius + ratio)));
-            }
-            if (!changed.isEmpty())
-                repaint(QRectF(changed.topLeft() / ratio, changed.size() / ratio).toAlignedRect());
-            if (next == places.size())
-                loop.quit();
-        });
-        frame.start();
-        loop.exec();
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        if (!image_.isNull())
-            painter.drawImage(QRectF(rect()), image_, QRectF(image_.rect()));
-        else
-            painter.fillRect(rect(), Qt::white);
-    }
-
-private:
-    QImage image_;
-    DotSprites sprites_;
-};
+// Runs one of the floors with the dots of the stroke file, placed where the
+// board at the factor puts them in the window's pixels.
+int RunFloor(const char* kind, const char* file, StrokeTables& tables, std::int64_t pauseNs, int argc, char* argv[])
+{
+    DotPlaces recorder;
+    std::int16_t level = 1;
+    StrokeRenderer renderer = AnimateStrokes(file, level, tables, recorder, {});
+    DrawToTheEnd(renderer);
+    const int border = int(std::floor(Factor));
+    const double areaX = BoardLeft / TwipsPerPixel * Factor + border;
+    const double areaY = BoardTop / TwipsPerPixel * Factor + border;
+    FloorRun run;
+    for (const QPointF& place : recorder.places)
+        run.dots.push_back({int(std::lround(areaX + (place.x() / TwipsPerPixel + 0.5) * Factor)),
+                            int(std::lround(areaY + (place.y() / TwipsPerPixel + 0.5) * Factor))});
+    run.pauseNs = pauseNs;
+    run.drawings = Drawings;
+    run.boardX = int(areaX);
+    run.boardY = int(areaY);
+    run.boardSide = int(BoardSide / TwipsPerPixel * Factor) - 2 * border;
+    run.window = [](unsigned long id) {
+        std::printf("window %lu\n", id);
+        std::fflush(stdout);
+    };
+    run.start = [] {
+        std::printf("start\n");
+        std::fflush(stdout);
+    };
+    run.end = [] {
+        std::printf("end\n");
+        std::fflush(stdout);
+    };
+    if (std::strcmp(kind, "xlib-floor") == 0)
+        return RunXlibFloor(run);
+    qunsetenv("QT_SCALE_FACTOR");
+    return RunPlainQtFloor(argc, argv, run);
+}
 
 // --- the measuring side ---
 
 struct Usage {
     double cpu = 0; // seconds
     long long switches = 0;
+    // System calls that read and write, of all the process's threads.
+    long long reads = 0, writes = 0;
 };
 
 Usage UsageOf(pid_t pid)
@@ -214,11 +201,21 @@ Usage UsageOf(pid_t pid)
                 usage.switches += std::atoll(line.c_str() + std::strlen("voluntary_ctxt_switches:"));
     }
     closedir(dir);
+    std::ifstream io("/proc/" + std::to_string(pid) + "/io");
+    for (std::string name; io >> name;) {
+        long long value = 0;
+        io >> value;
+        if (name == "syscr:")
+            usage.reads = value;
+        if (name == "syscw:")
+            usage.writes = value;
+    }
     return usage;
 }
 
 struct Drawing {
     double wall = 0, cpu = 0, xCpu = 0, switchesPerSecond = 0, updatesPerSecond = 0;
+    double reads = 0, writes = 0; // in the whole drawing
     double longestGapMs = 0;
     int longGaps = 0; // over 25 ms
     double nominal = 0;
@@ -315,7 +312,7 @@ Measured RunOne(const std::string& self, const std::string& strokeFile, const ch
         setenv("SUMINOSUKE_MEASURED_FILE", strokeFile.c_str(), 1);
         setenv("QT_QPA_PLATFORM", "xcb", 1);
         const std::string voice = std::string(SUMINOSUKE_VOICE_DIR) + "/曜.wav";
-        if (access(voice.c_str(), R_OK) == 0)
+        if (access(voice.c_str(), R_OK) == 0 && !std::getenv("SUMINOSUKE_BENCH_SILENT"))
             setenv("SUMINOSUKE_MEASURED_VOICE", voice.c_str(), 1);
         execl(self.c_str(), self.c_str(), static_cast<char*>(nullptr));
         _exit(127);
@@ -367,6 +364,8 @@ Measured RunOne(const std::string& self, const std::string& strokeFile, const ch
                 current.cpu = (c.cpu - childAtStart.cpu) / current.wall;
                 current.xCpu = (s.cpu - xAtStart.cpu) / current.wall;
                 current.switchesPerSecond = double(c.switches - childAtStart.switches) / current.wall;
+                current.reads = double(c.reads - childAtStart.reads);
+                current.writes = double(c.writes - childAtStart.writes);
                 measured.drawings.push_back(current);
             } else if (word == "dot") {
                 std::size_t drawing = 0;
@@ -394,10 +393,46 @@ Measured RunOne(const std::string& self, const std::string& strokeFile, const ch
     return measured;
 }
 
-double median(std::vector<double> values)
+} // namespace
+
+namespace {
+
+// The inodes of the sockets the X server of display `number` listens on.
+std::vector<std::string> DisplaySockets(const std::string& number)
 {
-    std::sort(values.begin(), values.end());
-    return values.empty() ? 0 : values[values.size() / 2];
+    std::vector<std::string> inodes;
+    std::ifstream unix("/proc/net/unix");
+    std::string line;
+    std::getline(unix, line);
+    while (std::getline(unix, line)) {
+        std::istringstream fields(line);
+        std::string field, inode, path;
+        for (int i = 0; i < 6; ++i)
+            fields >> field;
+        fields >> inode >> path;
+        if (path == "/tmp/.X11-unix/X" + number || path == "@/tmp/.X11-unix/X" + number)
+            inodes.push_back("socket:[" + inode + "]");
+    }
+    return inodes;
+}
+
+bool HoldsOneOf(const std::string& pid, const std::vector<std::string>& sockets)
+{
+    const std::string fds = "/proc/" + pid + "/fd";
+    DIR* dir = opendir(fds.c_str());
+    bool found = false;
+    while (dir && !found) {
+        dirent* entry = readdir(dir);
+        if (!entry)
+            break;
+        char target[256];
+        const ssize_t n = readlink((fds + "/" + entry->d_name).c_str(), target, sizeof target - 1);
+        if (n > 0)
+            found = std::find(sockets.begin(), sockets.end(), std::string(target, std::size_t(n))) != sockets.end();
+    }
+    if (dir)
+        closedir(dir);
+    return found;
 }
 
 } // namespace
@@ -405,8 +440,13 @@ double median(std::vector<double> values)
 pid_t XServerPid()
 {
     const char* display = std::getenv("DISPLAY");
-    if (!display)
+    if (!display || display[0] != ':')
         return -1;
+    // An Xvfb that picked its display itself (-displayfd) does not name it on
+    // its command line: it is the one that listens on the display's socket.
+    std::string number = display + 1;
+    number = number.substr(0, number.find('.'));
+    const std::vector<std::string> sockets = DisplaySockets(number);
     DIR* proc = opendir("/proc");
     pid_t found = -1;
     while (proc && found < 0) {
@@ -420,8 +460,9 @@ pid_t XServerPid()
         std::vector<std::string> args;
         for (std::string arg; std::getline(cmdline, arg, '\0');)
             args.push_back(arg);
-        if (args.size() >= 2 && args[0].find("Xvfb") != std::string::npos &&
-            std::find(args.begin(), args.end(), std::string(display)) != args.end())
+        if (args.empty() || args[0].find("Xvfb") == std::string::npos)
+            continue;
+        if (std::find(args.begin(), args.end(), std::string(display)) != args.end() || HoldsOneOf(pid, sockets))
             found = pid_t(std::stol(pid));
     }
     if (proc)
@@ -435,25 +476,18 @@ int RunMeasuredProgram(int argc, char* argv[])
     const char* file = std::getenv("SUMINOSUKE_MEASURED_FILE");
     if (!kind || !file)
         return -1;
-    const bool floor = std::strcmp(kind, "floor") == 0;
+    StrokeTables tables;
+    const std::int64_t pauseNs = PauseDuration(Level).count();
+    if (std::strcmp(kind, "board") != 0)
+        return RunFloor(kind, file, tables, pauseNs, argc, argv);
     qputenv("QT_SCALE_FACTOR", QByteArray::number(Factor));
     QApplication app(argc, argv);
     SetProgramScaleProperty(app, Factor);
     QWidget window;
-    QWidget* boardWidget = nullptr;
-    DrawingBoard* board = nullptr;
-    FloorBoard* floorBoard = nullptr;
-    if (floor) {
-        boardWidget = floorBoard = new FloorBoard(&window);
-    } else {
-        boardWidget = board = new DrawingBoard(&window);
-    }
-    PlaceTwips(boardWidget, 3480, 1200, 1935, 1935);
-    // The floor is a window with nothing but its board.
-    if (floor)
-        window.resize(boardWidget->geometry().right() + 10, boardWidget->geometry().bottom() + 10);
-    else
-        FillLikeTheMainWindow(window);
+    auto* board = new DrawingBoard(&window);
+    PlaceTwips(board, BoardLeft, BoardTop, BoardSide, BoardSide);
+    board->prepareDots(DotRadius);
+    FillLikeTheMainWindow(window);
     window.show();
     for (int i = 0; i < 500 && !(window.windowHandle() && window.windowHandle()->isExposed()); ++i)
         idle(10);
@@ -467,32 +501,18 @@ int RunMeasuredProgram(int argc, char* argv[])
     const char* voice = std::getenv("SUMINOSUKE_MEASURED_VOICE");
     QtSound sound(QStringLiteral(SUMINOSUKE_SOUND_MODULE));
     ElapsedClock clock;
-    StrokeTables tables;
-    const std::int64_t pauseNs = PauseDuration(Level).count();
-    std::vector<QPointF> places;
-    if (floor) {
-        DotPlaces recorder;
-        std::int16_t level = 1;
-        StrokeRenderer renderer = AnimateStrokes(file, level, tables, recorder, {});
-        DrawToTheEnd(renderer);
-        places = recorder.places;
-    }
     std::vector<std::vector<std::int64_t>> drawn(Drawings);
     std::vector<std::int64_t> starts(Drawings);
     for (int d = 0; d < Drawings; ++d) {
         std::printf("start\n");
         std::fflush(stdout);
-        if (floor) {
-            floorBoard->draw(places, pauseNs);
-        } else {
-            if (voice)
-                sound.play(QString::fromLocal8Bit(voice));
-            DotTimes recorder(*board);
-            std::int16_t level = Level;
-            bench::DrawInRealTime(file, level, tables, recorder, clock);
-            drawn[std::size_t(d)] = recorder.drawn;
-            starts[std::size_t(d)] = recorder.scheduleStart;
-        }
+        if (voice)
+            sound.play(QString::fromLocal8Bit(voice));
+        DotTimes recorder(*board);
+        std::int16_t level = Level;
+        bench::DrawInRealTime(file, level, tables, recorder, clock);
+        drawn[std::size_t(d)] = recorder.drawn;
+        starts[std::size_t(d)] = recorder.scheduleStart;
         QCoreApplication::processEvents();
         std::printf("end\n");
         std::fflush(stdout);
@@ -506,6 +526,32 @@ int RunMeasuredProgram(int argc, char* argv[])
     std::fflush(stdout);
     return 0;
 }
+
+namespace {
+
+struct Spread {
+    double min = 0, median = 0, max = 0;
+};
+
+Spread SpreadOf(std::vector<double> values)
+{
+    if (values.empty())
+        return {};
+    std::sort(values.begin(), values.end());
+    return {values.front(), values[values.size() / 2], values.back()};
+}
+
+std::string Shown(const Spread& s, const char* format)
+{
+    char text[128];
+    const std::string f = std::string(format) + " / " + format + " / " + format;
+    std::snprintf(text, sizeof text, f.c_str(), s.min, s.median, s.max);
+    return text;
+}
+
+const char* const Kinds[] = {"qt-floor", "xlib-floor", "board"};
+
+} // namespace
 
 bool MeasureFromOutside(const std::string& self, const std::string& strokeFile, int rounds)
 {
@@ -523,57 +569,75 @@ bool MeasureFromOutside(const std::string& self, const std::string& strokeFile, 
     std::free(xcb_damage_query_version_reply(x, xcb_damage_query_version(x, 1, 1), nullptr));
     const pid_t xServer = XServerPid();
 
+    // Rounds in turn, so that the machine's load of the moment weighs on
+    // each program alike.
     std::map<std::string, std::vector<Measured>> runs;
     bool ok = true;
     for (int round = 0; round < rounds; ++round)
-        for (const char* kind : {"floor", "board"}) {
+        for (const char* kind : Kinds) {
             Measured m = RunOne(self, strokeFile, kind, x, xServer);
             ok = ok && m.ok;
             if (m.ok)
                 runs[kind].push_back(std::move(m));
         }
     xcb_disconnect(x);
-    if (runs["floor"].empty() || runs["board"].empty()) {
-        std::printf("from outside: a measured program failed\n");
-        return false;
-    }
+    for (const char* kind : Kinds)
+        if (runs[kind].empty()) {
+            std::printf("from outside: the measured program %s failed\n", kind);
+            return false;
+        }
 
-    const bool voiced = access((std::string(SUMINOSUKE_VOICE_DIR) + "/曜.wav").c_str(), R_OK) == 0;
-    std::printf("from outside, on the X server at factor %.2g: 曜 at level %d, %s, %d rounds taken in turn, "
-                "medians\n",
-                Factor, Level, voiced ? "the board with its voice" : "the board without a voice (none built)", rounds);
+    const bool voiced = access((std::string(SUMINOSUKE_VOICE_DIR) + "/曜.wav").c_str(), R_OK) == 0 &&
+                        !std::getenv("SUMINOSUKE_BENCH_SILENT");
+    std::printf("from outside, on the X server: 曜 at level %d; the board at factor %.2g in a window like the main "
+                "window, %s; the plain Qt floor (a %dx%d QImage, one pre-rendered dot blitted per due dot, one flush "
+                "per 60 Hz frame, no scale factor) and the Xlib floor (the same with XPutImage); %d rounds taken in "
+                "turn; min / median / max%s\n",
+                Level, Factor, voiced ? "with its voice" : "without a voice (none built, or SUMINOSUKE_BENCH_SILENT)", FloorWidth, FloorHeight,
+                rounds, xServer < 0 ? "; the X server's process was not found, its CPU is left out" : "");
     const char* names[Drawings] = {"first drawing after start", "a later drawing"};
     for (int d = 0; d < Drawings; ++d) {
-        auto figure = [&](const char* kind, double Drawing::*field) {
+        const auto figure = [&](const char* kind, double Drawing::*field, double scale = 1) {
             std::vector<double> values;
             for (const Measured& m : runs[kind])
-                values.push_back(m.drawings[std::size_t(d)].*field);
-            return median(values);
+                values.push_back(m.drawings[std::size_t(d)].*field * scale);
+            return SpreadOf(values);
         };
-        auto ratio = [&](double Drawing::*field) {
+        // Each round's board against the same round's floor.
+        const auto ratio = [&](const char* floor, const std::function<double(const Drawing&)>& of) {
             std::vector<double> values;
-            const std::size_t n = std::min(runs["floor"].size(), runs["board"].size());
+            const std::size_t n = std::min(runs[floor].size(), runs["board"].size());
             for (std::size_t i = 0; i < n; ++i)
-                values.push_back(runs["board"][i].drawings[std::size_t(d)].*field /
-                                 std::max(1e-9, runs["floor"][i].drawings[std::size_t(d)].*field));
-            return median(values);
+                values.push_back(of(runs["board"][i].drawings[std::size_t(d)]) /
+                                 std::max(1e-9, of(runs[floor][i].drawings[std::size_t(d)])));
+            return SpreadOf(values);
         };
-        const double cpuRatio = ratio(&Drawing::cpu);
-        const double xRatio = ratio(&Drawing::xCpu);
-        std::printf("%s: the board's CPU / wall %.4f, the floor's %.4f: %.2f x the floor (goal <= 1.5)%s\n",
-                    names[d], figure("board", &Drawing::cpu), figure("floor", &Drawing::cpu), cpuRatio,
-                    cpuRatio <= 1.5 ? "" : "  missed");
-        std::printf("%s: the X server's CPU / wall beside the board %.4f, beside the floor %.4f: %.2f x (goal <= "
-                    "1.5)%s\n",
-                    names[d], figure("board", &Drawing::xCpu), figure("floor", &Drawing::xCpu), xRatio,
-                    xRatio <= 1.5 ? "" : "  missed");
-        std::printf("%s: voluntary context switches / s: board %.0f, floor %.0f; updates at the X server / s: board "
-                    "%.0f, floor %.0f\n",
-                    names[d], figure("board", &Drawing::switchesPerSecond), figure("floor", &Drawing::switchesPerSecond),
-                    figure("board", &Drawing::updatesPerSecond), figure("floor", &Drawing::updatesPerSecond));
-        std::vector<double> floorGap;
+        const auto cpu = [](const Drawing& m) { return m.cpu; };
+        const auto xCpu = [](const Drawing& m) { return m.xCpu; };
+        const auto both = [](const Drawing& m) { return m.cpu + m.xCpu; };
+        std::printf("%s:\n", names[d]);
+        for (const char* kind : Kinds)
+            std::printf("  %-10s CPU %s %% of a core, the X server beside it %s %%; reads %s, writes %s "
+                        "(system calls); voluntary switches / s %s\n",
+                        kind, Shown(figure(kind, &Drawing::cpu, 100), "%.2f").c_str(),
+                        Shown(figure(kind, &Drawing::xCpu, 100), "%.2f").c_str(),
+                        Shown(figure(kind, &Drawing::reads), "%.0f").c_str(),
+                        Shown(figure(kind, &Drawing::writes), "%.0f").c_str(),
+                        Shown(figure(kind, &Drawing::switchesPerSecond), "%.0f").c_str());
+        for (const char* floor : {"qt-floor", "xlib-floor"}) {
+            const Spread program = ratio(floor, cpu);
+            const bool goal = std::strcmp(floor, "qt-floor") == 0;
+            std::printf("  board / %-10s program %s%s, X server %s, both %s\n", floor, Shown(program, "%.2f").c_str(),
+                        goal ? (program.median <= 1.3 ? " (goal <= 1.3)" : " (goal <= 1.3)  missed") : "",
+                        Shown(ratio(floor, xCpu), "%.2f").c_str(), Shown(ratio(floor, both), "%.2f").c_str());
+        }
+        std::printf("  updates at the X server / s: board %s, Qt floor %s, Xlib floor %s\n",
+                    Shown(figure("board", &Drawing::updatesPerSecond), "%.0f").c_str(),
+                    Shown(figure("qt-floor", &Drawing::updatesPerSecond), "%.0f").c_str(),
+                    Shown(figure("xlib-floor", &Drawing::updatesPerSecond), "%.0f").c_str());
         int floorLongGaps = 0, boardLongGaps = 0;
-        for (const Measured& m : runs["floor"]) {
+        std::vector<double> floorGap;
+        for (const Measured& m : runs["qt-floor"]) {
             floorGap.push_back(m.drawings[std::size_t(d)].longestGapMs);
             floorLongGaps += m.drawings[std::size_t(d)].longGaps;
         }
@@ -588,20 +652,20 @@ bool MeasureFromOutside(const std::string& self, const std::string& strokeFile, 
             worstLate.push_back(b.worstLateMs);
             early.push_back(b.earliestMs);
         }
-        const double wallRatio = median(wall);
-        const double p99Worst = *std::max_element(p99.begin(), p99.end());
-        const double gapWorst = *std::max_element(worstGap.begin(), worstGap.end());
+        const Spread pace = SpreadOf(wall);
+        const Spread late = SpreadOf(p99);
+        const Spread gap = SpreadOf(worstGap);
         // The last dot may come the clock's few milliseconds early: 1.00 to
         // two places.
-        std::printf("%s: wall / schedule %.4f (goal 1.00-1.05)%s\n", names[d], wallRatio,
-                    wallRatio >= 0.995 && wallRatio <= 1.05 ? "" : "  missed");
-        std::printf("%s: a dot on the screen after its due time, 99th percentile: median %.1f ms, worst run %.1f ms "
-                    "(goal <= %.1f)%s; latest %.1f ms; drawn at most %.1f ms early\n",
-                    names[d], median(p99), p99Worst, FrameMs, p99Worst <= FrameMs ? "" : "  missed",
+        std::printf("  the board's wall / schedule %s (goal 1.00-1.05)%s\n", Shown(pace, "%.4f").c_str(),
+                    pace.median >= 0.995 && pace.median <= 1.05 ? "" : "  missed");
+        std::printf("  a dot on the screen after its due time, 99th percentile %s ms (goal <= %.1f)%s; latest %.1f ms; "
+                    "drawn at most %.1f ms early\n",
+                    Shown(late, "%.1f").c_str(), FrameMs, late.max <= FrameMs ? "" : "  missed",
                     *std::max_element(worstLate.begin(), worstLate.end()), *std::max_element(early.begin(), early.end()));
-        std::printf("%s: longest gap between the board's updates at the X server: median %.1f ms, worst run %.1f ms "
-                    "(goal <= 25)%s; the floor's, worst run %.1f ms; gaps over 25 ms in all rounds: board %d, floor %d\n",
-                    names[d], median(worstGap), gapWorst, gapWorst <= 25 ? "" : "  missed",
+        std::printf("  longest gap between the board's updates %s ms (goal <= 25)%s; the Qt floor's, worst run %.1f ms; "
+                    "gaps over 25 ms in all rounds: board %d, Qt floor %d\n",
+                    Shown(gap, "%.1f").c_str(), gap.max <= 25 ? "" : "  missed",
                     *std::max_element(floorGap.begin(), floorGap.end()), boardLongGaps, floorLongGaps);
     }
     return ok;

@@ -17,7 +17,8 @@
 // is missed says "missed".
 // From outside, the X server's figures are taken in SUMINOSUKE_BENCH_ROUNDS
 // rounds (3 unless set); with SUMINOSUKE_BENCH_OUTSIDE_ONLY set, on xcb, the
-// bench stops after them.
+// bench stops after them; with SUMINOSUKE_BENCH_SILENT set, the board draws
+// without its voice, to tell the drawing's cost from the sound's.
 // Usage: bench_renderer [stroke folder]
 
 #include "AnimateStrokes.h"

@@ -7,9 +7,12 @@
 //   - the core and the JavaScript as gzip would send them (goal <= 100 KB);
 //   - the whole site with voices and font (goal <= 5 MB);
 //   - the CPU of all the browser's processes while 曜 draws at level 5,
-//     against an empty requestAnimationFrame loop in the same browser just
-//     before and after (goal <= 1.3 x that floor), and the drawing's time against its
-//     nominal time, one millisecond a dot at level 5 (goal 1.00 to 1.05).
+//     against two separate floor pages (bench/web/floors), each in a fresh
+//     browser of its own in the same round: an empty requestAnimationFrame
+//     loop, and a canvas of the board's size whose 2 x 2 pixels change every
+//     frame, the least a page that draws at all can cost (goal <= 1.15 x
+//     that floor); and the drawing's time against its nominal time, one
+//     millisecond a dot at level 5 (goal 1.00 to 1.05).
 import { readFileSync, readdirSync, statSync } from 'node:fs';
 import { join } from 'node:path';
 import { gzipSync } from 'node:zlib';
@@ -23,9 +26,10 @@ if (!site) {
 }
 const rounds = Number(roundsArgument ?? 3);
 const serveTool = fileURLToPath(new URL('../../web/tools/serve', import.meta.url));
+const floorPages = fileURLToPath(new URL('./floors', import.meta.url));
 const missed = (ok) => (ok ? '' : '  missed');
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
-const spread = (values, digits = 0) => `${median(values).toFixed(digits)} (${Math.min(...values).toFixed(digits)}..${Math.max(...values).toFixed(digits)})`;
+const spread = (values, digits = 0) => `${Math.min(...values).toFixed(digits)} / ${median(values).toFixed(digits)} / ${Math.max(...values).toFixed(digits)}`;
 
 function files(folder) {
   return readdirSync(folder, { withFileTypes: true }).flatMap((entry) =>
@@ -59,62 +63,94 @@ function cpuOfTree(root) {
   return total;
 }
 
+// The CPU of all the browser's processes, in parts of a core, while a page
+// runs for `ms` from now.
+const span = 9000;
+async function cpuWhile(pid, run) {
+  const start = cpuOfTree(pid);
+  const begun = performance.now();
+  const result = await run();
+  const ms = performance.now() - begun;
+  return { cpu: (cpuOfTree(pid) - start) / (ms / 1000), result };
+}
+
+// A floor page in a browser of its own, settled for a second and then
+// measured for `span`.
+async function floorCpu(address, page) {
+  const browser = await Browser.launch();
+  try {
+    await browser.navigate(`${address}/${page}`);
+    await browser.evaluate('new Promise((resolve) => setTimeout(resolve, 1000))');
+    const { cpu } = await cpuWhile(browser.child.pid, () =>
+      browser.evaluate(`new Promise((resolve) => setTimeout(resolve, ${span}))`));
+    return cpu;
+  } finally {
+    await browser.close();
+  }
+}
+
 const server = await serve(serveTool, site);
-const firstPaint = [], usable = [], cpuRatio = [], timeRatio = [], floorCpu = [], drawCpu = [];
+const floorServer = await serve(serveTool, floorPages);
+const firstPaint = [], usable = [], timeRatio = [];
+const cpu = { empty: [], canvas: [], drawing: [] };
+const ratio = { empty: [], canvas: [] };
+let board = { side: 480, ratio: 1 };
 try {
   for (let round = 0; round < rounds; ++round) {
-    const browser = await Browser.launch();
-    await browser.navigate(server.address);
-    await browser.until("document.documentElement.dataset.ready === 'yes'");
-    const times = await browser.evaluate(`({
-      paint: performance.getEntriesByName('first-contentful-paint')[0]?.startTime ??
-             performance.getEntriesByName('first-paint')[0]?.startTime,
-      ready: performance.getEntriesByName('suminosuke-ready')[0].startTime })`);
-    if (times.paint !== undefined && times.paint !== null) firstPaint.push(times.paint);
-    usable.push(times.ready);
+    // The floors and the drawing take turns, in another order each round.
+    const measured = {};
+    const drawing = async () => {
+      const browser = await Browser.launch();
+      try {
+        await browser.navigate(server.address);
+        await browser.until("document.documentElement.dataset.ready === 'yes'");
+        const times = await browser.evaluate(`({
+          paint: performance.getEntriesByName('first-contentful-paint')[0]?.startTime ??
+                 performance.getEntriesByName('first-paint')[0]?.startTime,
+          ready: performance.getEntriesByName('suminosuke-ready')[0].startTime })`);
+        if (times.paint !== undefined && times.paint !== null) firstPaint.push(times.paint);
+        usable.push(times.ready);
+        board = await browser.evaluate(`(() => {
+          const canvas = document.querySelector('canvas');
+          return { side: canvas.width, ratio: canvas.width / canvas.getBoundingClientRect().width };
+        })()`);
 
-    await browser.evaluate("localStorage.setItem('speed.dat', ' 5 \\r\\n')");
-    await browser.tap('#begin');
-    const pid = browser.child.pid;
-
-    // Once the offline cache has been filled and the greeting decoded.
-    await browser.until('navigator.serviceWorker.controller', 'the offline cache');
-    await browser.evaluate('new Promise((resolve) => setTimeout(resolve, 1000))');
-    // The floor: an empty animation-frame loop for as long as the drawing
-    // takes, before and after it.
-    const span = 9000;
-    const emptyFrames = async () => {
-      const start = cpuOfTree(pid);
-      await browser.evaluate(`new Promise((resolve) => {
-        const end = performance.now() + ${span};
-        const frame = () => (performance.now() < end ? requestAnimationFrame(frame) : resolve());
-        requestAnimationFrame(frame);
-      })`);
-      return (cpuOfTree(pid) - start) / (span / 1000);
+        await browser.evaluate("localStorage.setItem('speed.dat', ' 5 \\r\\n')");
+        await browser.tap('#begin');
+        // Once the offline cache has been filled and the greeting decoded.
+        await browser.until('navigator.serviceWorker.controller', 'the offline cache');
+        await browser.evaluate('new Promise((resolve) => setTimeout(resolve, 1000))');
+        const { cpu: used, result } = await cpuWhile(browser.child.pid, () => browser.evaluate(`new Promise((resolve) => {
+          const waits = window.suminosuke.clockWaits();
+          const start = performance.now();
+          const button = [...document.querySelectorAll('.kanji')].find((b) => b.textContent === '曜');
+          button.click();
+          const frame = () => {
+            if (window.suminosuke.busy()) return requestAnimationFrame(frame);
+            resolve({ ms: performance.now() - start, waits: window.suminosuke.clockWaits() - waits });
+          };
+          requestAnimationFrame(frame);
+        })`));
+        measured.drawing = used;
+        timeRatio.push(result.ms / result.waits);
+      } finally {
+        await browser.close();
+      }
     };
-    const floorBefore = await emptyFrames();
-    const before = cpuOfTree(pid);
-    const drawing = await browser.evaluate(`new Promise((resolve) => {
-      const waits = window.suminosuke.clockWaits();
-      const start = performance.now();
-      const button = [...document.querySelectorAll('.kanji')].find((b) => b.textContent === '曜');
-      button.click();
-      const frame = () => {
-        if (window.suminosuke.busy()) return requestAnimationFrame(frame);
-        resolve({ ms: performance.now() - start, waits: window.suminosuke.clockWaits() - waits });
-      };
-      requestAnimationFrame(frame);
-    })`);
-    const busy = (cpuOfTree(pid) - before) / (drawing.ms / 1000);
-    const floor = (floorBefore + (await emptyFrames())) / 2;
-    floorCpu.push(floor * 100);
-    drawCpu.push(busy * 100);
-    cpuRatio.push(busy / floor);
-    timeRatio.push(drawing.ms / drawing.waits);
-    await browser.close();
+    const steps = [
+      drawing,
+      async () => { measured.empty = await floorCpu(floorServer.address, 'empty-frames.html'); },
+      async () => {
+        measured.canvas = await floorCpu(floorServer.address, `canvas-2x2.html?side=${board.side}&ratio=${board.ratio}`);
+      },
+    ];
+    for (let i = 0; i < steps.length; ++i) await steps[(i + round) % steps.length]();
+    for (const kind of ['empty', 'canvas', 'drawing']) cpu[kind].push(measured[kind] * 100);
+    for (const kind of ['empty', 'canvas']) ratio[kind].push(measured.drawing / measured[kind]);
   }
 } finally {
   await server.stop();
+  await floorServer.stop();
 }
 
 const all = files(site);
@@ -125,12 +161,14 @@ const siteBytes = all.reduce((sum, file) => sum + bytes(file), 0);
 const voices = all.filter((file) => file.endsWith('.m4a'));
 const voiceBytes = voices.reduce((sum, file) => sum + bytes(file), 0);
 
-console.log(`${rounds} rounds, each in a fresh browser; median (min..max)`);
+console.log(`${rounds} rounds, each page in a fresh browser, taken in turn; min / median / max`);
 console.log(`first paint (${firstPaint.length} rounds reported one): ${spread(firstPaint)} ms (goal <= 300 ms)${missed(median(firstPaint) <= 300)}`);
 console.log(`all buttons usable: ${spread(usable)} ms (goal <= 300 ms)${missed(median(usable) <= 300)}`);
 console.log(`core and JavaScript, gzipped: ${(gzipped / 1024).toFixed(1)} KB (goal <= 100 KB)${missed(gzipped <= 100 * 1024)}`);
 console.log(`whole site: ${(siteBytes / 1024 / 1024).toFixed(2)} MB, of it ${voices.length} voices ${(voiceBytes / 1024 / 1024).toFixed(2)} MB (goal <= 5 MB; voices <= 3 MB)${missed(siteBytes <= 5 * 1024 * 1024 && voiceBytes <= 3 * 1024 * 1024)}`);
-console.log(`CPU of the browser, empty animation frames: ${spread(floorCpu, 1)} % of a core`);
-console.log(`CPU of the browser, 曜 at level 5: ${spread(drawCpu, 1)} % of a core`);
-console.log(`CPU ratio to the floor: ${spread(cpuRatio, 2)} (goal <= 1.3)${missed(median(cpuRatio) <= 1.3)}`);
+console.log(`CPU of the browser, a separate page of empty animation frames: ${spread(cpu.empty, 2)} % of a core`);
+console.log(`CPU of the browser, a separate page changing 2 x 2 pixels of a ${board.side}-pixel canvas a frame: ${spread(cpu.canvas, 2)} % of a core`);
+console.log(`CPU of the browser, 曜 at level 5: ${spread(cpu.drawing, 2)} % of a core`);
+console.log(`CPU ratio to the empty frames: ${spread(ratio.empty, 2)}`);
+console.log(`CPU ratio to the 2 x 2 canvas: ${spread(ratio.canvas, 2)} (goal <= 1.15)${missed(median(ratio.canvas) <= 1.15)}`);
 console.log(`drawing time / nominal time: ${spread(timeRatio, 3)} (goal 1.00..1.05)${missed(median(timeRatio) >= 1 && median(timeRatio) <= 1.05)}`);

@@ -167,6 +167,8 @@ private slots:
     void dotsAreSolidDiscs();
     void blackCirclesMatchFillPlusOutline_data();
     void blackCirclesMatchFillPlusOutline();
+    void dotsDrawnAheadMatchDotsDrawnWhenNeeded_data();
+    void dotsDrawnAheadMatchDotsDrawnWhenNeeded();
     void arcs_data();
     void arcs();
     void pieIsFilledOnlyOnceTheFillIsSolid();
@@ -346,6 +348,33 @@ void DrawingBoardTest::blackCirclesMatchFillPlusOutline()
                                                        .arg(y)
                                                        .arg(difference)));
         }
+}
+
+void DrawingBoardTest::dotsDrawnAheadMatchDotsDrawnWhenNeeded_data()
+{
+    QTest::addColumn<double>("prepared");
+    QTest::newRow("sprites drawn ahead for the dots drawn") << 50.0;
+    QTest::newRow("sprites drawn ahead for other dots") << 40.0;
+}
+
+void DrawingBoardTest::dotsDrawnAheadMatchDotsDrawnWhenNeeded()
+{
+    QFETCH(double, prepared);
+    Fixture ahead;
+    ahead.board->prepareDots(prepared);
+    QVERIFY(QTest::qWaitForWindowExposed(&ahead.window));
+    // The rows are drawn in turns of the event loop after the first paint.
+    for (int turn = 0; turn < 200; ++turn)
+        QCoreApplication::processEvents();
+    // Dots at many places within a device pixel, on both boards.
+    for (DrawingBoard* board : {ahead.board, &this->board()}) {
+        board->setBackColour(15);
+        board->setFillColour(0);
+        board->setFillSolid();
+        for (int i = 0; i < 40; ++i)
+            board->drawCircle(300 + i * 41.3, 200 + i * 37.9, 50);
+    }
+    QCOMPARE(pictureRgb(*ahead.board), pictureRgb(board()));
 }
 
 using Points = QList<QPointF>;
