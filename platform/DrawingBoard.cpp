@@ -214,7 +214,7 @@ void DrawingBoard::drawSpritesAhead()
     // The sizes drawCircle works out for such a dot at the board's ratio.
     const qreal ratio = devicePixelRatioF();
     const double r = preparedRadius_ / TwipsPerPixel * ratio;
-    if (dotSprites_->drawAhead(r, PenWidth * ratio, SpriteSteps(ratio)))
+    if (dotSprites_->drawAhead(r, BoardGeometry::PenWidth * ratio, SpriteSteps(ratio)))
         QTimer::singleShot(0, this, &DrawingBoard::drawSpritesAhead);
 }
 
