@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -26,11 +28,16 @@ protected:
     {
         previous_ = std::filesystem::current_path();
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        directory_ = std::filesystem::temp_directory_path() /
-                     ("suminosuke-" + std::string(info->test_suite_name()) + "-" + info->name() + "-" +
-                      std::to_string(::getpid()));
-        std::filesystem::remove_all(directory_);
-        std::filesystem::create_directories(directory_);
+        // A folder of its own, made anew: a parameterised test's names hold
+        // slashes, and a shared /tmp may hold another user's folder of the
+        // same name.
+        std::string name = "suminosuke-" + std::string(info->test_suite_name()) + "-" + info->name() + "-XXXXXX";
+        std::replace(name.begin(), name.end(), '/', '_');
+        std::string path = (std::filesystem::temp_directory_path() / name).string();
+        if (!::mkdtemp(path.data()))
+            throw std::filesystem::filesystem_error("cannot make a folder for the test", path,
+                                                    std::error_code(errno, std::generic_category()));
+        directory_ = path;
         std::filesystem::current_path(directory_);
     }
 
