@@ -110,6 +110,9 @@ function showWriting() {
   document.querySelector('.modes').hidden = ended;
   $('writeAgainButton').hidden = !ended;
   $('nextKanjiButton').hidden = !ended;
+  // While the child writes there is no drawing for the teacher's controls to
+  // act on, and the lesson's own 「もういちど」 must not stand beside theirs.
+  for (const id of ['pauseButton', 'stepButton', 'replayButton', 'numbersButton']) $(id).hidden = state !== 0;
   $('Picture1').classList.toggle('writing', state === 1);
   const sentence = core.UTF8ToString(core._sm_writing_sentence());
   $('writingLabel').textContent = sentence;
