@@ -11,6 +11,7 @@
 #include "DrawingTimer.h"
 #include "Fakes.h"
 #include "Form1.h"
+#include "WrittenMemory.h"
 
 #include <QDir>
 #include <QFile>
@@ -26,19 +27,6 @@ using namespace suminosuke;
 using namespace suminosuke::testing;
 
 namespace {
-
-// The memory the process has written, in KiB: heap, stacks and written data.
-// The clean pages, read from the libraries and fonts, count as private or
-// shared as other processes on the machine happen to map them, and would
-// make the figure wander.
-long WrittenKiB()
-{
-    std::ifstream rollup("/proc/self/smaps_rollup");
-    for (std::string line; std::getline(rollup, line);)
-        if (line.rfind("Private_Dirty:", 0) == 0)
-            return std::stol(line.substr(line.find(':') + 1));
-    return 0;
-}
 
 // What the second pass may add to the written memory: a dozen KiB of
 // allocator slack, well below 2 KiB kept per selection (320 KiB).

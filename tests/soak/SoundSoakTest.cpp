@@ -7,6 +7,7 @@
 
 #include "Catalogue.h"
 #include "Sound.h"
+#include "WrittenMemory.h"
 
 #include <QApplication>
 #include <QDir>
@@ -19,18 +20,9 @@
 #include <string>
 
 using namespace suminosuke;
+using suminosuke::testing::WrittenKiB;
 
 namespace {
-
-// The memory the process has written, in KiB (see SoakTest.cpp).
-long WrittenKiB()
-{
-    std::ifstream rollup("/proc/self/smaps_rollup");
-    for (std::string line; std::getline(rollup, line);)
-        if (line.rfind("Private_Dirty:", 0) == 0)
-            return std::stol(line.substr(line.find(':') + 1));
-    return 0;
-}
 
 constexpr int Clicks = 1000;
 
