@@ -404,6 +404,20 @@ fs::path TemporaryFolder()
         throw std::runtime_error("no temporary folder");
     return pattern;
 }
+
+// The RMS level of samples in dBFS, over those above the silence.
+double RmsLevel(const std::vector<std::int16_t>& samples)
+{
+    double sum = 0;
+    std::size_t count = 0;
+    for (const std::int16_t s : samples)
+        if (std::abs(int(s)) >= SilenceLevel) {
+            sum += double(s) * double(s);
+            ++count;
+        }
+    return count ? 10 * std::log10(sum / double(count) / (32768.0 * 32768.0)) : -200;
+}
+
 } // namespace
 
 TEST(VoiceFiles, EveryVoiceStartsWithTheClickAndIsAsLoudAsTheOthers)
@@ -485,9 +499,13 @@ TEST(VoiceFiles, TheRightStrokeHasAShortQuietTone)
     int peak = 0;
     for (const std::int16_t s : samples)
         peak = std::max(peak, std::abs(int(s)));
-    const double dbfs = 20 * std::log10(peak / 32768.0);
-    EXPECT_LE(dbfs, -10.0) << "as loud as a voice";
-    EXPECT_GE(dbfs, -30.0) << "too quiet to hear";
+    // Softer than a voice as one hears it, by its RMS level (a sine's is
+    // close to its peak, a voice's far under it), and still to be heard.
+    const double level = RmsLevel(samples);
+    const auto greeting = ReadWave(dir / "m1.wav");
+    ASSERT_TRUE(greeting);
+    EXPECT_LE(level, RmsLevel(greeting->samples) - 6) << "as loud as the greeting";
+    EXPECT_GE(level, -40.0) << "too quiet to hear";
     // It swells in and dies away: the ends are far below the peak.
     const std::size_t edge = std::size_t(sound->rate / 2000); // half a millisecond
     for (std::size_t i = 0; i < edge; ++i) {
