@@ -342,7 +342,7 @@ void Form1::startWriting()
                                                 traceButton->isChecked() ? WritingMode::Trace : WritingMode::Watch);
     writing_->begin();
     pen_->setSession(writing_.get());
-    writingLabel->setText(QStringLiteral("１かくめから かこう"));
+    answer(WritingCue::Begin, CueSentence(WritingCue::Begin));
     showWritingEnd(false);
 }
 
@@ -371,11 +371,9 @@ void Form1::judged(const LessonStep& step)
     if (!writing_ || !writingEntry_)
         return;
     services_.drawing.run();
-    if (!step.finished) {
-        writingLabel->setText(QString::fromStdString(step.sentence));
+    answer(step.cue, step.sentence);
+    if (!step.finished)
         return;
-    }
-    writingLabel->setText(QString::fromStdString(writing_->endingSentence()));
     showWritingEnd(true);
     if (!writing_->withoutAMiss())
         return;
@@ -385,6 +383,13 @@ void Form1::judged(const LessonStep& step)
         services_.messageBox.showError(this, QString::fromUtf8(error.what()));
     }
     showWrittenMark(*writingEntry_, true);
+}
+
+void Form1::answer(WritingCue cue, const std::string& sentence)
+{
+    writingLabel->setText(QString::fromStdString(sentence));
+    if (const std::string file = CueSoundFile(cue); !file.empty())
+        services_.sound.play(QString::fromStdString(file));
 }
 
 void Form1::writeAgain_Click()

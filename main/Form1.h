@@ -7,6 +7,7 @@
 #include "SpeedFile.h"
 #include "StrokeNumbersSetting.h"
 #include "StrokeFile.h"
+#include "WritingCues.h"
 #include "WrittenKanji.h"
 
 #include <QPointer>
@@ -115,6 +116,9 @@ private:
     void startWriting();
     void stopWriting();
     void judged(const LessonStep& step);
+    // The cue's sentence in the label and its sound, which cuts off a
+    // sentence still being spoken.
+    void answer(WritingCue cue, const std::string& sentence);
     void showWritingEnd(bool ended);
     void writeAgain_Click();
     void nextKanji_Click();

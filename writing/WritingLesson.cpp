@@ -3,20 +3,22 @@
 
 namespace suminosuke {
 
-std::string VerdictSentence(Verdict verdict)
+WritingCue VerdictCue(Verdict verdict)
 {
     switch (verdict) {
-    case Verdict::Correct: return "";
-    case Verdict::Reversed: return "むきが はんたい";
-    case Verdict::WrongOrder: return "その せんは あとで";
-    case Verdict::TwoInOne: return "ペンを はなそう";
-    case Verdict::TooShort: return "さいごまで かこう";
-    case Verdict::WrongPlace: return "かく ところが ちがうよ";
-    case Verdict::WrongShape: return "おてほんを よく みよう";
-    case Verdict::Scribble: return "ゆっくり ていねいに かこう";
+    case Verdict::Correct: return WritingCue::RightStroke;
+    case Verdict::Reversed: return WritingCue::Reversed;
+    case Verdict::WrongOrder: return WritingCue::WrongOrder;
+    case Verdict::TwoInOne: return WritingCue::TwoInOne;
+    case Verdict::TooShort: return WritingCue::TooShort;
+    case Verdict::WrongPlace: return WritingCue::WrongPlace;
+    case Verdict::WrongShape: return WritingCue::WrongShape;
+    case Verdict::Scribble: return WritingCue::Scribble;
     }
-    return "";
+    return WritingCue::None;
 }
+
+std::string VerdictSentence(Verdict verdict) { return CueSentence(VerdictCue(verdict)); }
 
 WritingLesson::WritingLesson(const StrokeModel& model, WritingMode mode) : checker_(model, mode) {}
 
@@ -28,7 +30,6 @@ LessonStep WritingLesson::write(const StrokeTrace& trace)
         return step;
     }
     step.judgement = checker_.check(trace);
-    step.sentence = VerdictSentence(step.judgement.verdict);
     if (step.judgement.verdict == Verdict::Correct) {
         checker_.accept(trace);
         missesOnDue_ = 0;
@@ -49,6 +50,10 @@ LessonStep WritingLesson::write(const StrokeTrace& trace)
         }
     }
     step.finished = checker_.finished();
+    // The kanji's last stroke is answered with the ending alone: a sound
+    // still playing would only be cut off by it.
+    step.cue = step.finished ? endingCue() : VerdictCue(step.judgement.verdict);
+    step.sentence = CueSentence(step.cue);
     return step;
 }
 
@@ -59,9 +64,8 @@ void WritingLesson::restart()
     missedAny_ = false;
 }
 
-std::string WritingLesson::endingSentence() const
-{
-    return withoutAMiss() ? "よくできました" : "よく がんばったね。もういちど かいてみよう";
-}
+std::string WritingLesson::endingSentence() const { return CueSentence(endingCue()); }
+
+WritingCue WritingLesson::endingCue() const { return withoutAMiss() ? WritingCue::WellDone : WritingCue::KindWord; }
 
 } // namespace suminosuke

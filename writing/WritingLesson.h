@@ -3,6 +3,7 @@
 
 #include "StrokeChecker.h"
 #include "StrokeModel.h"
+#include "WritingCues.h"
 
 #include <string>
 
@@ -21,8 +22,10 @@ enum class LessonAction {
 struct LessonStep {
     Judgement judgement;
     LessonAction action = LessonAction::TryAgain;
-    // What the child hears and reads; empty for a right stroke, which has a
-    // soft sound instead.
+    // What the child hears: the soft sound of a right stroke, the sentence of
+    // a miss, or, for the stroke that ends the kanji, the ending's sentence.
+    WritingCue cue = WritingCue::None;
+    // What the child reads: the cue's sentence, empty for the soft sound.
     std::string sentence;
     bool finished = false; // the kanji is complete
 };
@@ -47,6 +50,7 @@ public:
     bool withoutAMiss() const { return missedAny_ == false; }
     // 「よくできました」 without a miss, a kind word otherwise.
     std::string endingSentence() const;
+    WritingCue endingCue() const;
 
 private:
     StrokeChecker checker_;
@@ -54,6 +58,8 @@ private:
     bool missedAny_ = false;
 };
 
+// What the child hears after a stroke of this verdict.
+WritingCue VerdictCue(Verdict verdict);
 // The sentence for a verdict, as the child hears and reads it.
 std::string VerdictSentence(Verdict verdict);
 

@@ -5,6 +5,7 @@
 #include "Catalogue.h"
 #include "CatalogueText.h"
 #include "VoiceText.h"
+#include "WritingCues.h"
 
 #include <gtest/gtest.h>
 
@@ -124,4 +125,19 @@ TEST(VoiceText, GreetingIsAShortSentenceInKana)
     EXPECT_EQ(characters.back(), "。");
     for (const std::string& character : test::Characters(GreetingSynthesiserInput()))
         EXPECT_TRUE(character != " " && character != "　") << GreetingSynthesiserInput();
+}
+
+// The sentences of writing mode are said as shown: in kana (a voice cannot
+// say a kanji the screen does not show), the numeral said as read, and given
+// to the synthesiser without spaces, which it would make pauses.
+TEST(VoiceText, EverySentenceOfWritingIsSpokenInKana)
+{
+    EXPECT_EQ(SpokenSentence("１かくめから かこう"), "いっかくめから かこう");
+    EXPECT_EQ(SentenceSynthesiserInput("１かくめから かこう"), "いっかくめから書こう");
+    for (const CueSound& cue : WritingCueSounds()) {
+        const std::string spoken = SpokenSentence(cue.sentence);
+        for (const std::string& character : test::Characters(spoken))
+            EXPECT_TRUE(isKana(character) || character == " " || character == "。") << cue.stem << ": " << character;
+        EXPECT_EQ(SentenceSynthesiserInput(cue.sentence).find(' '), std::string::npos) << cue.stem;
+    }
 }

@@ -188,6 +188,7 @@ void WritingModeTest::writesKatanaRightThenWithAStrokeReversed()
     QWidget* focused = form.focusWidget();
     QTest::keyClick(&form, Qt::Key_W); // by the keyboard as well
     QVERIFY(form.writing());
+    QCOMPARE(sound_.requests.last(), QStringLiteral("writing-begin.wav")); // 「１かくめから かこう」, spoken
     QCOMPARE(form.focusWidget(), focused); // the focus stays where it was
     QCOMPARE(PixelsOf(form.Picture1->picture(), 0x000000), 0); // 「見ないで」: nothing of the kanji
 
@@ -202,10 +203,12 @@ void WritingModeTest::writesKatanaRightThenWithAStrokeReversed()
     QCOMPARE(PixelsOf(form.Picture1->picture(), InkColour), 0);
     QVERIFY(PixelsOf(form.Picture1->picture(), 0x000000) > 100);
     QCOMPARE(form.writingLabel->text(), QString());
+    QCOMPARE(sound_.requests.last(), QStringLiteral("writing-right.wav")); // the soft sound
 
     // Stroke 2 with the mouse: the kanji is done without a miss.
     writeStroke(model_.strokes[1], false, Device::Mouse);
     QCOMPARE(form.writingLabel->text(), QStringLiteral("よくできました"));
+    QCOMPARE(sound_.requests.last(), QStringLiteral("writing-well-done.wav"));
     QVERIFY(PixelsOf(form.Picture1->picture(), RedColour) > 200); // the flower circle
     QVERIFY(form.writeAgainButton->isVisible());
     QVERIFY(form.nextKanjiButton->isVisible());
@@ -227,6 +230,7 @@ void WritingModeTest::writesKatanaRightThenWithAStrokeReversed()
     writeStroke(model_.strokes[0], false, Device::Mouse);
     writeStroke(model_.strokes[1], true, Device::Mouse);
     QCOMPARE(form.writingLabel->text(), QStringLiteral("むきが はんたい"));
+    QCOMPARE(sound_.requests.last(), QStringLiteral("writing-reversed.wav"));
     if (const QByteArray shots = qgetenv("SUMINOSUKE_SCREENSHOTS"); !shots.isEmpty())
         form.grab().save(QString::fromLocal8Bit(shots) + QStringLiteral("/desktop-reversed.png"));
     QVERIFY(PixelsOf(form.Picture1->picture(), 0xAA0000) > 20); // the dot at its start
@@ -234,6 +238,7 @@ void WritingModeTest::writesKatanaRightThenWithAStrokeReversed()
     QVERIFY(form.writeAgainButton->isVisible());
     QVERIFY(!form.writingLabel->text().isEmpty());
     QVERIFY(form.writingLabel->text() != QStringLiteral("よくできました"));
+    QCOMPARE(sound_.requests.last(), QStringLiteral("writing-kind-word.wav"));
     QVERIFY(form.writtenMark(katana));
 
     // A kanji button ends writing mode and draws as before.
@@ -256,6 +261,7 @@ void WritingModeTest::hintAfterTwoMissesAndDrawnAfterThree()
     // hint; a third miss draws it for the child.
     writeStroke(model_.strokes[1], false, Device::Mouse);
     QCOMPARE(form.writingLabel->text(), QStringLiteral("その せんは あとで"));
+    QCOMPARE(sound_.requests.last(), QStringLiteral("writing-wrong-order.wav"));
     writeStroke(model_.strokes[1], false, Device::Mouse);
     QVERIFY(PixelsOf(form.Picture1->picture(), RedColour) > 100);
     if (const QByteArray shots = qgetenv("SUMINOSUKE_SCREENSHOTS"); !shots.isEmpty())

@@ -6,6 +6,7 @@
 
 #include "Catalogue.h"
 #include "VoiceText.h"
+#include "WritingCues.h"
 
 #include <gtest/gtest.h>
 
@@ -212,6 +213,29 @@ std::vector<std::string> SplitAtPauses(const std::string& text)
     return pieces;
 }
 
+// A sentence as it is spoken whole: its spaces part the words without a
+// pause, and a は that ends a word is the particle, said "wa".
+std::vector<Expected> spelledSentence(const std::string& sentence)
+{
+    std::vector<Expected> phonemes;
+    std::istringstream words(sentence);
+    for (std::string word; words >> word;) {
+        std::vector<Expected> spelt = spelled(word);
+        if (word.size() >= 3 && word.compare(word.size() - 3, 3, "は") == 0)
+            spelt[spelt.size() - 2] = {"h", "w"};
+        phonemes.insert(phonemes.end(), spelt.begin(), spelt.end());
+    }
+    return phonemes;
+}
+
+fs::path TemporaryFolder()
+{
+    std::string pattern = (fs::temp_directory_path() / "suminosuke-phonemes-XXXXXX").string();
+    if (!mkdtemp(pattern.data()))
+        throw std::runtime_error("no temporary folder");
+    return pattern;
+}
+
 } // namespace
 
 TEST(VoicePhonemes, KanaSpellTheTableOfPhonemes)
@@ -231,6 +255,8 @@ TEST(VoicePhonemes, KanaSpellTheTableOfPhonemes)
     for (const auto& c : cases)
         EXPECT_EQ(shown(spelled(c.kana)), c.phonemes) << c.kana;
     EXPECT_THROW(spelled("カ漢"), std::runtime_error);
+    EXPECT_EQ(shown(spelledSentence("その せんは あとで")), "s o n o s e N h|w a a t o d e");
+    EXPECT_EQ(shown(spelledSentence("はなそう")), "h a n a s o u|o");
 }
 
 TEST(VoicePhonemes, EveryVoiceSaysExactlyItsKana)
@@ -254,9 +280,7 @@ TEST(VoicePhonemes, EveryVoiceSaysExactlyItsKana)
         }
     EXPECT_EQ(kanjiVoices, std::size_t(KanjiCount));
 
-    std::string pattern = (fs::temp_directory_path() / "suminosuke-phonemes-XXXXXX").string();
-    ASSERT_TRUE(mkdtemp(pattern.data()));
-    const fs::path work(pattern);
+    const fs::path work = TemporaryFolder();
     for (const auto& [spoken, input] : voices) {
         const std::vector<std::string> heard = synthesiser.phonemes(input, work);
         const std::vector<Expected> spelt = spelled(spoken);
@@ -268,5 +292,29 @@ TEST(VoicePhonemes, EveryVoiceSaysExactlyItsKana)
     EXPECT_EQ(greeting.rfind("k o N n i ch i w a pau ", 0), 0u) << greeting;
     EXPECT_NE(greeting.find(" k a k o o n e"), std::string::npos) << greeting;
     EXPECT_EQ(greeting.find("pau", greeting.find("pau") + 1), std::string::npos) << "a pause inside: " << greeting;
+    fs::remove_all(work);
+}
+
+// The sentences of writing mode, each spoken whole as Open JTalk is given it,
+// say the kana that the child reads on the screen.
+TEST(VoicePhonemes, EverySentenceOfWritingSaysExactlyWhatIsShown)
+{
+    const Synthesiser synthesiser;
+    if (const std::string missing = synthesiser.missing(); !missing.empty())
+        GTEST_SKIP() << "not checked: " << missing;
+    const fs::path work = TemporaryFolder();
+    for (const CueSound& cue : WritingCueSounds()) {
+        if (!*cue.sentence)
+            continue;
+        const std::string input = SentenceSynthesiserInput(cue.sentence);
+        const std::vector<std::string> heard = synthesiser.phonemes(input, work);
+        const std::vector<Expected> spelt = spelledSentence(SpokenSentence(cue.sentence));
+        EXPECT_TRUE(matches(heard, spelt)) << cue.sentence << " (given as " << input << ")\n  heard   "
+                                           << shown(heard) << "\n  written " << shown(spelt);
+        // 書こう (kakoo, let us write), not 囲う (kakou, to fence in).
+        if (std::string(cue.sentence).find("かこう") != std::string::npos) {
+            EXPECT_NE(shown(heard).find("k a k o o"), std::string::npos) << cue.sentence << ": " << shown(heard);
+        }
+    }
     fs::remove_all(work);
 }

@@ -6,6 +6,7 @@
 
 #include "Catalogue.h"
 #include "VoiceText.h"
+#include "WritingCues.h"
 
 #include <gtest/gtest.h>
 
@@ -403,6 +404,20 @@ fs::path TemporaryFolder()
         throw std::runtime_error("no temporary folder");
     return pattern;
 }
+
+// The RMS level of samples in dBFS, over those above the silence.
+double RmsLevel(const std::vector<std::int16_t>& samples)
+{
+    double sum = 0;
+    std::size_t count = 0;
+    for (const std::int16_t s : samples)
+        if (std::abs(int(s)) >= SilenceLevel) {
+            sum += double(s) * double(s);
+            ++count;
+        }
+    return count ? 10 * std::log10(sum / double(count) / (32768.0 * 32768.0)) : -200;
+}
+
 } // namespace
 
 TEST(VoiceFiles, EveryVoiceStartsWithTheClickAndIsAsLoudAsTheOthers)
@@ -416,6 +431,10 @@ TEST(VoiceFiles, EveryVoiceStartsWithTheClickAndIsAsLoudAsTheOthers)
         if (SpokenReadings(entry))
             stems.push_back(entry.kanji);
     ASSERT_EQ(stems.size(), std::size_t(KanjiCount + 1));
+    // Every sentence of writing mode, from the table that the screens show.
+    for (const CueSound& cue : WritingCueSounds())
+        if (*cue.sentence)
+            stems.push_back(cue.stem);
 
     std::uintmax_t totalBytes = 0;
     std::vector<double> peaks;
@@ -458,6 +477,41 @@ TEST(VoiceFiles, EveryVoiceStartsWithTheClickAndIsAsLoudAsTheOthers)
     const auto [quietest, loudest] = std::minmax_element(peaks.begin(), peaks.end());
     EXPECT_LT(*loudest - *quietest, 0.1) << "the peaks differ by " << *loudest - *quietest << " dB";
     EXPECT_LE(totalBytes, 20u * 1000 * 1000) << "all voices take " << totalBytes << " bytes";
+}
+
+// The soft sound of a right stroke: short, well under the voices, and
+// without a click at either end.
+TEST(VoiceFiles, TheRightStrokeHasAShortQuietTone)
+{
+    const fs::path dir = SUMINOSUKE_VOICE_DIR;
+    if (!fs::exists(dir / "m1.wav"))
+        GTEST_SKIP() << "no voices in " << dir << ": the build made none (see scripts/make-voices)";
+    const auto sound = ReadWave(dir / CueSoundFile(WritingCue::RightStroke));
+    ASSERT_TRUE(sound) << CueSoundFile(WritingCue::RightStroke) << " is missing or not a WAVE file";
+    EXPECT_EQ(sound->format, 1);
+    EXPECT_EQ(sound->channels, 1);
+    EXPECT_EQ(sound->bits, 16);
+    const auto& samples = sound->samples;
+    ASSERT_FALSE(samples.empty());
+    const double length = milliseconds(samples.size(), sound->rate);
+    EXPECT_GE(length, 80.0);
+    EXPECT_LE(length, 150.0);
+    int peak = 0;
+    for (const std::int16_t s : samples)
+        peak = std::max(peak, std::abs(int(s)));
+    // Softer than a voice as one hears it, by its RMS level (a sine's is
+    // close to its peak, a voice's far under it), and still to be heard.
+    const double level = RmsLevel(samples);
+    const auto greeting = ReadWave(dir / "m1.wav");
+    ASSERT_TRUE(greeting);
+    EXPECT_LE(level, RmsLevel(greeting->samples) - 6) << "as loud as the greeting";
+    EXPECT_GE(level, -40.0) << "too quiet to hear";
+    // It swells in and dies away: the ends are far below the peak.
+    const std::size_t edge = std::size_t(sound->rate / 2000); // half a millisecond
+    for (std::size_t i = 0; i < edge; ++i) {
+        EXPECT_LT(std::abs(int(samples[i])), peak / 4) << "at its start";
+        EXPECT_LT(std::abs(int(samples[samples.size() - 1 - i])), peak / 4) << "at its end";
+    }
 }
 
 // A child hears where the on-readings end: the pause between the groups is

@@ -4,13 +4,14 @@
 # same files byte for byte, and the same as the build wrote, so a package
 # built twice ships the same sounds. A few voices stand for all of them: the
 # greeting, voices in two groups and with several readings, a single short
-# sound with room around it.
+# sound with room around it, a sentence of writing mode and the soft sound
+# of a right stroke.
 #   reproducible_test.sh SOURCE_DIR BUILD_DIR
 set -euo pipefail
 
 source_dir=$1
 build=$2
-readonly Stems="m1 絵 海 明 理"
+readonly Stems="m1 絵 海 明 理 writing-kind-word writing-right"
 tool="$build/tools/voices/suminosuke-voice-texts"
 if [ ! -x "$tool" ]; then
     echo "SKIPPED: $tool is not built"

@@ -838,10 +838,17 @@ try {
       assert.equal(await fifth.evaluate(`[...document.querySelectorAll('.kanji.written')].map((b) => b.textContent).join()`), '刀');
       assert.equal(await fifth.evaluate("document.getElementById('writeAgainButton').hidden"), false);
 
+      // Every answer is spoken as well: the page asks for its sound, and
+      // the sentence of the reversed stroke is fetched, decoded and started.
+      await fifth.evaluate('window.suminosuke.played.length = 0; window.suminosuke.voicesStarted().length = 0');
       await fifth.tap('#writeAgainButton', { touch });
       await writeStroke(fifth, KatanaFirst, { touch });
       await writeStroke(fifth, [...KatanaSecond].reverse(), { touch });
       assert.equal(await fifth.evaluate('window.suminosuke.writingSentence()'), 'むきが はんたい');
+      assert.deepEqual(await fifth.evaluate('window.suminosuke.played'),
+        ['writing-begin.wav', 'writing-right.wav', 'writing-reversed.wav']);
+      await fifth.until("window.suminosuke.voicesStarted().some(([name]) => name === 'writing-reversed.m4a')",
+        'the voice of 「むきが はんたい」');
       // The reversed stroke is shown with a dot (#aa0000) at its start.
       const dot = await fifth.evaluate(`(() => {
         const canvas = document.getElementById('Picture1');
@@ -855,6 +862,7 @@ try {
       await writeStroke(fifth, KatanaSecond, { touch });
       assert.equal(await fifth.evaluate('window.suminosuke.writing()'), 3);
       assert.notEqual(await fifth.evaluate('window.suminosuke.writingSentence()'), 'よくできました');
+      assert.equal(await fifth.evaluate('window.suminosuke.played.at(-1)'), 'writing-kind-word.wav');
       // The mark stays after a reload.
       await start(fifth, writingServer.address);
       assert.equal(await fifth.evaluate(`[...document.querySelectorAll('.kanji.written')].map((b) => b.textContent).join()`), '刀');

@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <set>
 
 #include <unistd.h>
 
@@ -47,6 +48,76 @@ TEST(WritingLesson, AnswersEachStrokeAndHelpsAfterTheSecondAndThirdMiss)
     EXPECT_TRUE(step.finished);
     EXPECT_TRUE(lesson.withoutAMiss());
     EXPECT_EQ(lesson.endingSentence(), "よくできました");
+}
+
+// Each verdict has its own sentence, shown and spoken, and the kanji's last
+// stroke is answered with the ending's, whichever verdict it had.
+TEST(WritingLesson, AnswersEachVerdictWithItsOwnCue)
+{
+    const StrokeModel model = SmallKanji();
+    const struct {
+        const char* name;
+        std::vector<TwipPoint> trace;
+        WritingCue cue;
+        const char* sentence;
+    } cases[] = {
+        {"right", {{110, 510}, {1480, 495}}, WritingCue::RightStroke, ""},
+        {"reversed", {{1500, 500}, {100, 500}}, WritingCue::Reversed, "むきが はんたい"},
+        {"the next stroke first", {{800, 100}, {800, 1500}}, WritingCue::WrongOrder, "その せんは あとで"},
+        {"two in one", {{100, 500}, {1500, 500}, {800, 100}, {800, 1500}}, WritingCue::TwoInOne, "ペンを はなそう"},
+        {"lifted early", {{100, 500}, {420, 500}}, WritingCue::TooShort, "さいごまで かこう"},
+        {"far away", {{100, -100}, {1500, -100}}, WritingCue::WrongPlace, "かく ところが ちがうよ"},
+        {"the shape of no stroke", {{100, 100}, {1500, 1500}}, WritingCue::WrongShape, "おてほんを よく みよう"},
+        {"a scribble", {{300, 450}, {700, 550}, {300, 450}, {700, 550}, {300, 450}, {700, 550}, {300, 450}},
+         WritingCue::Scribble, "ゆっくり ていねいに かこう"},
+    };
+    for (const auto& c : cases) {
+        WritingLesson lesson(model, WritingMode::Watch);
+        const LessonStep step = lesson.write(Along(c.trace));
+        EXPECT_EQ(int(step.cue), int(c.cue)) << c.name;
+        EXPECT_EQ(step.sentence, c.sentence) << c.name;
+        EXPECT_EQ(step.sentence, VerdictSentence(step.judgement.verdict)) << c.name;
+    }
+
+    // The last stroke right: the ending, not the soft sound.
+    WritingLesson lesson(model, WritingMode::Watch);
+    LessonStep step;
+    for (const ModelStroke& stroke : model.strokes)
+        step = lesson.write(Along(stroke.line));
+    ASSERT_TRUE(step.finished);
+    EXPECT_EQ(int(step.cue), int(WritingCue::WellDone));
+    EXPECT_EQ(step.sentence, "よくできました");
+    EXPECT_EQ(step.sentence, lesson.endingSentence());
+    // The last stroke drawn for the child after three misses: the kind word.
+    lesson.restart();
+    lesson.write(Along(model.strokes[0].line));
+    lesson.write(Along(model.strokes[1].line));
+    for (int miss = 0; miss < WritingLesson::MissesBeforeDrawn; ++miss)
+        step = lesson.write(Along(Reversed(model.strokes[2].line)));
+    EXPECT_EQ(step.action, LessonAction::DrawForChild);
+    ASSERT_TRUE(step.finished);
+    EXPECT_EQ(int(step.cue), int(WritingCue::KindWord));
+    EXPECT_EQ(step.sentence, lesson.endingSentence());
+    // Nothing more after the end.
+    EXPECT_EQ(int(lesson.write(Along(model.strokes[0].line)).cue), int(WritingCue::None));
+}
+
+// Every cue has a sound file of its own, and every one but the soft sound a
+// sentence of its own.
+TEST(WritingCues, EachHasItsOwnFileAndSentence)
+{
+    std::set<std::string> files, sentences;
+    for (const CueSound& cue : WritingCueSounds()) {
+        EXPECT_TRUE(files.insert(CueSoundFile(cue.cue)).second) << cue.stem;
+        EXPECT_EQ(CueSoundFile(cue.cue), std::string(cue.stem) + ".wav");
+        EXPECT_EQ(CueSentence(cue.cue).empty(), cue.cue == WritingCue::RightStroke) << cue.stem;
+        if (*cue.sentence) {
+            EXPECT_TRUE(sentences.insert(cue.sentence).second) << cue.stem;
+        }
+    }
+    EXPECT_EQ(CueSoundFile(WritingCue::None), "");
+    EXPECT_EQ(CueSentence(WritingCue::None), "");
+    EXPECT_EQ(CueSoundFile(WritingCue::KindWord), "writing-kind-word.wav");
 }
 
 class MemoryStorage : public WrittenKanjiStorage {

@@ -120,4 +120,19 @@ std::string SynthesiserInput(std::string_view spoken)
     return text;
 }
 
+std::string SpokenSentence(std::string_view sentence)
+{
+    std::string text(sentence);
+    ReplaceAll(text, "１かくめ", "いっかくめ");
+    return text;
+}
+
+std::string SentenceSynthesiserInput(std::string_view sentence)
+{
+    std::string text = SpokenSentence(sentence);
+    ReplaceAll(text, " ", "");
+    ReplaceAll(text, "かこう", "書こう");
+    return text;
+}
+
 } // namespace suminosuke

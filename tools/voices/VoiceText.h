@@ -33,4 +33,15 @@ std::string GreetingSynthesiserInput();
 // a sentence and has an input of its own, GreetingSynthesiserInput.
 std::string SynthesiserInput(std::string_view spoken);
 
+// What a sentence of writing mode (WritingCues.h) says, in kana, as the child
+// reads it: the numeral of "１かくめ" said "いっ"; the spaces stay, where the
+// words part.
+std::string SpokenSentence(std::string_view sentence);
+
+// A sentence of writing mode as Open JTalk is given it, to be spoken whole
+// as a sentence: without the spaces, which it would make pauses, and with
+// "かこう" written 書こう (kakoo), which it would otherwise take for 囲う
+// (kakou). Particles stay in hiragana, which it reads as particles (は wa).
+std::string SentenceSynthesiserInput(std::string_view sentence);
+
 } // namespace suminosuke

@@ -149,7 +149,7 @@ public:
         writingEntry_ = entry;
         writing_ = std::make_unique<WritingSession>(board_, std::move(model), mode);
         writing_->begin();
-        sentence_ = "１かくめから かこう";
+        answer(WritingCue::Begin, CueSentence(WritingCue::Begin));
         showDrawing();
         page_writing_changed();
         return true;
@@ -324,7 +324,7 @@ private:
     void judged(const LessonStep& step)
     {
         page_wake();
-        sentence_ = step.finished ? writing_->endingSentence() : step.sentence;
+        answer(step.cue, step.sentence);
         if (step.finished && writing_->withoutAMiss()) {
             try {
                 written_.add(writingEntry_->kanji, writtenStorage_);
@@ -334,6 +334,15 @@ private:
             }
         }
         page_writing_changed();
+    }
+
+    // The cue's sentence over the board and its sound, which cuts off a
+    // sentence still being spoken.
+    void answer(WritingCue cue, const std::string& sentence)
+    {
+        sentence_ = sentence;
+        if (const std::string file = CueSoundFile(cue); !file.empty())
+            sound_.play(file);
     }
 
     void showWorkingLevel() { page_show_working_level(std::to_string(speedDialog_.workingLevel()).c_str()); }
@@ -536,6 +545,15 @@ EMSCRIPTEN_KEEPALIVE const char* sm_writing_sentence() { return RunningPage().se
 EMSCRIPTEN_KEEPALIVE void sm_write_again() { RunningPage().writeAgain(); }
 EMSCRIPTEN_KEEPALIVE void sm_write_next() { RunningPage().writeNext(); }
 EMSCRIPTEN_KEEPALIVE void sm_write_stop() { RunningPage().stopWriting(); }
+// The sound files of writing mode's answers, one a line.
+EMSCRIPTEN_KEEPALIVE const char* sm_writing_sounds()
+{
+    static std::string files;
+    if (files.empty())
+        for (const suminosuke::CueSound& cue : suminosuke::WritingCueSounds())
+            files += suminosuke::CueSoundFile(cue.cue) + '\n';
+    return files.c_str();
+}
 // The kanji written without a miss, one a line; read from the page's
 // storage at the first call.
 EMSCRIPTEN_KEEPALIVE const char* sm_written()

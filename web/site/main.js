@@ -409,7 +409,8 @@ async function main() {
   wireControls();
   wireStart();
   // Once every file is kept offline, the voices' files come from there ahead of their taps.
-  offlineCache.whenReady(() => sound.warm(catalogue.map((entry) => entry.sound)));
+  const writingSounds = core.UTF8ToString(core._sm_writing_sounds()).split('\n').filter(Boolean);
+  offlineCache.whenReady(() => sound.warm([...catalogue.map((entry) => entry.sound), ...writingSounds]));
   offlineCache.start('sw.js');
   // A level saved in another tab of the site holds here too.
   addEventListener('storage', (event) => {
