@@ -20,7 +20,7 @@ import { execFileSync } from 'node:child_process';
 import { cpSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { dirname, join } from 'node:path';
-import { Browser, serve } from './chromium.mjs';
+import { Browser, KatanaFirst, KatanaSecond, serve } from './chromium.mjs';
 
 const [site, serveTool, compareTool, strokes, out] = process.argv.slice(2);
 if (!out) {
@@ -769,12 +769,8 @@ try {
 }
 
 // Writing 刀 with a finger on a tablet's screen, and with the mouse on a
-// desktop's: Pointer Events from touch and from the mouse reach the core.
-// The strokes go through points of 刀's centre lines, given as the desktop
-// window's pixels at factor 1 (the board's drawing area from 233, 81).
-const KatanaFirst = [[264, 117], [285, 115], [301, 113], [325, 110], [333, 116], [331, 128], [327, 146],
-  [322, 164], [316, 177], [309, 182], [303, 177]];
-const KatanaSecond = [[292, 118], [293, 124], [289, 139], [281, 154], [274, 164], [264, 174], [257, 180]];
+// desktop's: Pointer Events from touch and from the mouse reach the core
+// (the points of 刀's strokes are chromium.mjs's).
 
 async function writeStroke(browser, points, { touch, pen, cancel, beforeUp } = {}) {
   const box = await browser.evaluate(`(() => {
