@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // How soon the child's ink is on the screen after the pointer moves, as the
 // X server sees it: the pointer is moved through the X server (XTEST), as a
-// mouse would move it, at 60 and 240 Hz with the button held, and a move's
+// mouse would move it, with the button held, and a tablet's pen is handed to
+// Qt in the program as the window system does, at 60 and 240 Hz; a move's
 // ink counts as shown at the first DAMAGE notice of the window that covers
 // the ink's disc at the move's point. The main window in writing mode at
 // factor 2.5 and a plain Qt floor (InkPrograms.h) take turns in every round.
@@ -41,6 +42,8 @@ constexpr int StrokesPerRate = 8;
 // the next point's disc: 12 pixels at 60 Hz (720 px/s, a child's brisk
 // stroke), 6 at 240 Hz.
 int StepOf(int rate) { return rate == 60 ? 12 : 6; }
+const char* const Devices[] = {"mouse", "pen"};
+std::string KeyOf(const char* device, int rate) { return std::string(device) + " " + std::to_string(rate); }
 // The ink's disc round a point that a changed area must hold, in the
 // window's pixels: the ink is 90 twips wide, 15 pixels at factor 2.5.
 constexpr int DiscRadius = 6;
@@ -101,18 +104,6 @@ private:
     int damageEvent_;
 };
 
-struct Run {
-    bool ok = false;
-    double factor = 0;
-    std::map<int, std::vector<double>> latencyMs; // by rate
-    std::map<int, int> unseen;                    // moves whose ink was never seen
-    std::vector<double> at(int rate) const
-    {
-        const auto found = latencyMs.find(rate);
-        return found == latencyMs.end() ? std::vector<double>() : found->second;
-    }
-};
-
 // The first notice after the move whose area holds the ink's disc there.
 double LatencyMs(const Move& move, const std::vector<Damage>& damage)
 {
@@ -123,10 +114,45 @@ double LatencyMs(const Move& move, const std::vector<Damage>& damage)
     return -1;
 }
 
+struct Run {
+    bool ok = false;
+    double factor = 0;
+    // By device and rate ("mouse 60"): each move's time, and the moves
+    // whose ink was never seen.
+    std::map<std::string, std::vector<double>> latencyMs;
+    std::map<std::string, int> unseen;
+    std::vector<double> at(const std::string& key) const
+    {
+        const auto found = latencyMs.find(key);
+        return found == latencyMs.end() ? std::vector<double>() : found->second;
+    }
+    int unseenAt(const std::string& key) const
+    {
+        const auto found = unseen.find(key);
+        return found == unseen.end() ? 0 : found->second;
+    }
+    void add(const std::string& key, const std::vector<Move>& moves, const std::vector<Damage>& damage)
+    {
+        for (const Move& move : moves) {
+            const double ms = LatencyMs(move, damage);
+            if (ms < 0)
+                ++unseen[key];
+            else
+                latencyMs[key].push_back(ms);
+        }
+    }
+};
+
 struct Child {
     pid_t pid = -1;
     int out = -1, in = -1;
     std::string buffer;
+    // Whether a line, or part of one, can be read at once.
+    bool ready()
+    {
+        pollfd fd{out, POLLIN, 0};
+        return buffer.find('\n') != std::string::npos || poll(&fd, 1, 0) > 0;
+    }
     // The next line the program wrote; empty after 30 s without one.
     std::string line()
     {
@@ -239,15 +265,36 @@ Run Measure(const std::string& self, const char* kind, xcb_connection_t* x, xcb_
                 }
                 watcher.pumpMs(100);
                 Fake(x, XCB_BUTTON_RELEASE, 1, root, left + to, top + y);
-                for (const Move& move : moves) {
-                    const double ms = LatencyMs(move, watcher.damage);
-                    if (ms < 0)
-                        ++run.unseen[rate];
-                    else
-                        run.latencyMs[rate].push_back(ms);
-                }
+                run.add(KeyOf("mouse", rate), moves, watcher.damage);
                 // The stroke is judged and answered; a lesson that ended
                 // starts again.
+                watcher.pumpMs(250);
+            }
+            for (int s = 0; ready && s < StrokesPerRate; ++s) {
+                const int y = areaY + areaH * (3 + s % 5) / 10;
+                const int from = areaX + areaW * 15 / 100, to = areaX + areaW * 85 / 100;
+                watcher.damage.clear();
+                const std::string ask = "pen " + std::to_string(rate) + " " + std::to_string(step) + " " +
+                                        std::to_string(y) + " " + std::to_string(from) + " " + std::to_string(to) +
+                                        "\n";
+                ready = write(child.in, ask.data(), ask.size()) == ssize_t(ask.size());
+                std::vector<Move> moves;
+                const std::int64_t until = MonotonicNs() + 10000000000LL;
+                for (bool done = false; ready && !done;) {
+                    watcher.pumpMs(2);
+                    for (std::string text; child.ready() && !(text = child.line()).empty();) {
+                        std::istringstream words(text);
+                        std::string word;
+                        long long sent = 0;
+                        int mx = 0, my = 0;
+                        words >> word >> sent >> mx >> my;
+                        if (word == "move")
+                            moves.push_back({sent, mx, my});
+                        done = done || word == "done";
+                    }
+                    ready = MonotonicNs() < until;
+                }
+                run.add(KeyOf("pen", rate), moves, watcher.damage);
                 watcher.pumpMs(250);
             }
         }
@@ -340,44 +387,49 @@ int main(int argc, char* argv[])
         return 1;
     }
 
-    std::printf("the child's ink on the screen after a pointer move: XTEST motion with the button held to the "
-                "first DAMAGE notice, at this client, whose area holds the ink at the point; the main window in "
-                "writing mode (「見ないで」, 刀) at factor %.2f against a plain Qt floor (a QWidget without a scale "
-                "factor, a line of the ink's width into a QImage per move, then update()); %d strokes per rate in "
-                "each of %d rounds taken in turn; ms, min / median / max\n",
+    std::printf("the child's ink on the screen after a pointer move: the mouse moved through the X server "
+                "(XTEST) with the button held, and a tablet's pen handed to Qt as the window system does "
+                "(QWindowSystemInterface, timed just before), to the first DAMAGE notice, at this client, whose "
+                "area holds the ink at the point; the main window in writing mode (「見ないで」, 刀) at factor %.2f "
+                "against a plain Qt floor (a QWidget without a scale factor, a line of the ink's width into a "
+                "QImage per move, then update()); %d strokes per device and rate in each of %d rounds taken in "
+                "turn; ms, min / median / max\n",
                 runs["board"].front().factor, StrokesPerRate, rounds);
-    for (const int rate : Rates) {
-        std::printf("%d Hz input, a move every %.1f ms, %d pixels apart:\n", rate, 1000.0 / rate, StepOf(rate));
-        std::map<std::string, Spread> all;
-        for (const char* kind : Kinds) {
-            std::vector<double> every, medians;
-            int unseen = 0;
-            for (const Run& run : runs[kind]) {
-                const std::vector<double> ms = run.at(rate);
-                every.insert(every.end(), ms.begin(), ms.end());
-                medians.push_back(SpreadOf(ms).median);
-                unseen += run.unseen.count(rate) ? run.unseen.at(rate) : 0;
+    for (const int rate : Rates)
+        for (const char* device : Devices) {
+            const std::string key = KeyOf(device, rate);
+            // The pen's moves come from a timer in the program, which counts
+            // whole milliseconds: 4 ms apart at 240 Hz.
+            const double period = std::strcmp(device, "pen") == 0 ? double(1000 / rate) : 1000.0 / rate;
+            std::printf("%s, %d Hz, a move every %.1f ms, %d pixels apart:\n", device, rate, period, StepOf(rate));
+            std::map<std::string, Spread> all;
+            std::map<std::string, int> unseen;
+            for (const char* kind : Kinds) {
+                std::vector<double> every, medians;
+                for (const Run& run : runs[kind]) {
+                    const std::vector<double> ms = run.at(key);
+                    every.insert(every.end(), ms.begin(), ms.end());
+                    medians.push_back(SpreadOf(ms).median);
+                    unseen[kind] += run.unseenAt(key);
+                }
+                all[kind] = SpreadOf(every);
+                std::printf("  %-5s every move %s, 99th percentile %.2f; a round's median %s; %zu moves, %d never "
+                            "seen\n",
+                            kind, Shown(all[kind]).c_str(), all[kind].p99, Shown(SpreadOf(medians)).c_str(),
+                            every.size(), unseen[kind]);
             }
-            all[kind] = SpreadOf(every);
-            std::printf("  %-5s every move %s, 99th percentile %.2f; a round's median %s; %zu moves, %d never seen\n",
-                        kind, Shown(all[kind]).c_str(), all[kind].p99, Shown(SpreadOf(medians)).c_str(),
-                        every.size(), unseen);
+            std::vector<double> ratios;
+            const std::size_t pairs = std::min(runs["board"].size(), runs["floor"].size());
+            for (std::size_t i = 0; i < pairs; ++i)
+                ratios.push_back(SpreadOf(runs["board"][i].at(key)).median /
+                                 std::max(1e-6, SpreadOf(runs["floor"][i].at(key)).median));
+            std::printf("  board / floor, a round's median against the same round's: %s\n",
+                        Shown(SpreadOf(ratios)).c_str());
+            const bool withinAFrame = all["board"].p99 <= FrameMs && unseen["board"] == 0 && all["board"].max > 0;
+            std::printf("  the board's ink within one 60 Hz frame (%.1f ms), 99th percentile of every move: %.2f "
+                        "(goal <= %.1f, every move seen)%s\n",
+                        FrameMs, all["board"].p99, FrameMs, withinAFrame ? "" : "  missed");
+            ok = ok && withinAFrame;
         }
-        std::vector<double> ratios;
-        const std::size_t pairs = std::min(runs["board"].size(), runs["floor"].size());
-        for (std::size_t i = 0; i < pairs; ++i)
-            ratios.push_back(SpreadOf(runs["board"][i].at(rate)).median /
-                             std::max(1e-6, SpreadOf(runs["floor"][i].at(rate)).median));
-        const Spread ratio = SpreadOf(ratios);
-        std::printf("  board / floor, a round's median against the same round's: %s\n", Shown(ratio).c_str());
-        int unseen = 0;
-        for (const Run& run : runs["board"])
-            unseen += run.unseen.count(rate) ? run.unseen.at(rate) : 0;
-        const bool withinAFrame = all["board"].p99 <= FrameMs && unseen == 0;
-        std::printf("  the board's ink within one 60 Hz frame (%.1f ms), 99th percentile of every move: %.2f "
-                    "(goal <= %.1f)%s\n",
-                    FrameMs, all["board"].p99, FrameMs, withinAFrame ? "" : "  missed");
-        ok = ok && withinAFrame;
-    }
     return ok ? 0 : 1;
 }

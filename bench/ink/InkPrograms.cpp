@@ -18,15 +18,20 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPushButton>
+#include <QPointingDevice>
 #include <QSocketNotifier>
+#include <QTabletEvent>
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
+#include <qpa/qwindowsysteminterface.h>
 
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstdint>
 #include <cstring>
+#include <ctime>
 #include <string>
 #include <unistd.h>
 
@@ -50,19 +55,84 @@ void WaitUntilExposed(QWidget& window)
     Idle(300);
 }
 
-// Tells the bench the window and where to write, then serves the window
-// until the bench closes stdin.
+std::int64_t MonotonicNs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return std::int64_t(t.tv_sec) * 1000000000 + t.tv_nsec;
+}
+
+// A tablet's pen stroke, as the window system hands one to Qt: the bench
+// asks for it with "pen RATE STEP Y FROM TO" (the window's pixels), and is
+// told each move's time just before it is queued, then "done".
+class PenStroke : public QObject {
+public:
+    PenStroke(QWidget& window, int rate, int step, int y, int from, int to)
+        : window_(*window.windowHandle()), step_(step), y_(y), x_(from), to_(to)
+    {
+        send(Qt::LeftButton); // the press
+        timer_.setTimerType(Qt::PreciseTimer);
+        connect(&timer_, &QTimer::timeout, this, &PenStroke::move);
+        QTimer::singleShot(80, this, [this, rate] { timer_.start(1000 / rate); });
+    }
+
+private:
+    void move()
+    {
+        x_ += step_;
+        if (x_ > to_) {
+            timer_.stop();
+            QTimer::singleShot(100, this, [this] {
+                x_ = to_;
+                send(Qt::NoButton); // the lift
+                std::printf("done\n");
+                std::fflush(stdout);
+                deleteLater();
+            });
+            return;
+        }
+        std::printf("move %lld %d %d\n", (long long)MonotonicNs(), x_, y_);
+        std::fflush(stdout);
+        send(Qt::LeftButton);
+    }
+    void send(Qt::MouseButtons buttons)
+    {
+        // In the window's device pixels, as the platform gives them.
+        const QPointF local(x_, y_);
+        const QPointF global = local + QPointF(window_.geometry().topLeft()) * window_.devicePixelRatio();
+        QWindowSystemInterface::handleTabletEvent(&window_, ulong(MonotonicNs() / 1000000), local, global,
+                                                  int(QInputDevice::DeviceType::Stylus),
+                                                  int(QPointingDevice::PointerType::Pen), buttons, 0.6, 0, 0, 0, 0,
+                                                  0, 1);
+    }
+
+    QWindow& window_;
+    QTimer timer_;
+    int step_, y_, x_, to_;
+};
+
+// Tells the bench the window and where to write, then serves the window,
+// and the pen strokes it asks for, until the bench closes stdin.
 int Serve(QWidget& window, const QRect& area, double factor)
 {
     std::printf("window %llu\narea %d %d %d %d\nfactor %g\nready\n", (unsigned long long)window.winId(), area.x(),
                 area.y(), area.width(), area.height(), factor);
     std::fflush(stdout);
     QSocketNotifier input(0, QSocketNotifier::Read);
-    QObject::connect(&input, &QSocketNotifier::activated, [&input] {
-        char chunk[64];
-        if (read(0, chunk, sizeof chunk) <= 0) {
+    std::string asked;
+    QObject::connect(&input, &QSocketNotifier::activated, [&] {
+        char chunk[256];
+        const ssize_t n = read(0, chunk, sizeof chunk);
+        if (n <= 0) {
             input.setEnabled(false);
             QCoreApplication::quit();
+            return;
+        }
+        asked.append(chunk, std::size_t(n));
+        for (std::size_t eol; (eol = asked.find('\n')) != std::string::npos; asked.erase(0, eol + 1)) {
+            int rate = 0, step = 0, y = 0, from = 0, to = 0;
+            if (std::sscanf(asked.c_str(), "pen %d %d %d %d %d", &rate, &step, &y, &from, &to) == 5 && rate > 0)
+                new PenStroke(window, rate, step, y, from, to);
         }
     });
     return QCoreApplication::exec();
@@ -172,6 +242,14 @@ protected:
     {
         if (event->buttons() & Qt::LeftButton)
             segment(event->position());
+    }
+    void tabletEvent(QTabletEvent* event) override
+    {
+        if (event->type() == QEvent::TabletPress)
+            last_ = event->position();
+        if (event->type() != QEvent::TabletRelease)
+            segment(event->position());
+        event->accept();
     }
     void paintEvent(QPaintEvent* event) override
     {

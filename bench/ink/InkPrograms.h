@@ -7,7 +7,8 @@
 //   area X Y W H     where the pen may write, in the window's pixels
 //   factor F         the scale factor it runs at
 //   ready            the next pointer press writes
-// and ends when its stdin is closed.
+// then writes the pen strokes the bench asks for on stdin (PenStroke), and
+// ends when its stdin is closed.
 //   - the board: the main window itself at factor 2.5, with 刀 drawn and
 //     writing mode started in 「見ないで」; a lesson that ends starts again;
 //   - the floor: a plain QWidget, without a scale factor, that draws a line
