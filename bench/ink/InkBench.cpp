@@ -44,9 +44,6 @@ constexpr int StrokesPerRate = 8;
 int StepOf(int rate) { return rate == 60 ? 12 : 6; }
 const char* const Devices[] = {"mouse", "pen"};
 std::string KeyOf(const char* device, int rate) { return std::string(device) + " " + std::to_string(rate); }
-// The ink's disc round a point that a changed area must hold, in the
-// window's pixels: the ink is 90 twips wide, 15 pixels at factor 2.5.
-constexpr int DiscRadius = 6;
 
 std::int64_t MonotonicNs()
 {
@@ -104,12 +101,15 @@ private:
     int damageEvent_;
 };
 
-// The first notice after the move whose area holds the ink's disc there.
-double LatencyMs(const Move& move, const std::vector<Damage>& damage)
+// The first notice after the move whose area holds the ink's disc there, a
+// pixel and a half inside the ink's edge (6 pixels of radius for the 15 of
+// the ink at factor 2.5).
+double LatencyMs(const Move& move, const std::vector<Damage>& damage, double inkWidth)
 {
+    const int r = std::max(1, int(inkWidth / 2 - 1.5));
     for (const Damage& d : damage)
-        if (d.arrived >= move.sent && d.x <= move.x - DiscRadius && d.y <= move.y - DiscRadius &&
-            d.x + d.w >= move.x + DiscRadius + 1 && d.y + d.h >= move.y + DiscRadius + 1)
+        if (d.arrived >= move.sent && d.x <= move.x - r && d.y <= move.y - r && d.x + d.w >= move.x + r + 1 &&
+            d.y + d.h >= move.y + r + 1)
             return double(d.arrived - move.sent) * 1e-6;
     return -1;
 }
@@ -117,6 +117,7 @@ double LatencyMs(const Move& move, const std::vector<Damage>& damage)
 struct Run {
     bool ok = false;
     double factor = 0;
+    double inkWidth = 0; // in the window's pixels
     // By device and rate ("mouse 60"): each move's time, and the moves
     // whose ink was never seen.
     std::map<std::string, std::vector<double>> latencyMs;
@@ -134,7 +135,7 @@ struct Run {
     void add(const std::string& key, const std::vector<Move>& moves, const std::vector<Damage>& damage)
     {
         for (const Move& move : moves) {
-            const double ms = LatencyMs(move, damage);
+            const double ms = LatencyMs(move, damage, inkWidth);
             if (ms < 0)
                 ++unseen[key];
             else
@@ -228,10 +229,12 @@ Run Measure(const std::string& self, const char* kind, xcb_connection_t* x, xcb_
             words >> areaX >> areaY >> areaW >> areaH;
         } else if (word == "factor") {
             words >> run.factor;
+        } else if (word == "ink") {
+            words >> run.inkWidth;
         }
     }
     Watcher watcher(x);
-    bool ready = window != 0 && areaW > 0;
+    bool ready = window != 0 && areaW > 0 && run.inkWidth > 0;
     if (ready) {
         const xcb_damage_damage_t damage = xcb_generate_id(x);
         xcb_damage_create(x, damage, window, XCB_DAMAGE_REPORT_LEVEL_RAW_RECTANGLES);

@@ -113,10 +113,10 @@ private:
 
 // Tells the bench the window and where to write, then serves the window,
 // and the pen strokes it asks for, until the bench closes stdin.
-int Serve(QWidget& window, const QRect& area, double factor)
+int Serve(QWidget& window, const QRect& area, double factor, double inkWidth)
 {
-    std::printf("window %llu\narea %d %d %d %d\nfactor %g\nready\n", (unsigned long long)window.winId(), area.x(),
-                area.y(), area.width(), area.height(), factor);
+    std::printf("window %llu\narea %d %d %d %d\nfactor %g\nink %g\nready\n", (unsigned long long)window.winId(),
+                area.x(), area.y(), area.width(), area.height(), factor, inkWidth);
     std::fflush(stdout);
     QSocketNotifier input(0, QSocketNotifier::Read);
     std::string asked;
@@ -205,7 +205,7 @@ int RunBoard(int argc, char* argv[])
             const qreal ratio = board->devicePixelRatioF();
             const QPoint at = board->mapTo(&form, QPoint(0, 0));
             const QRect area(QPointF(at * ratio).toPoint(), QSizeF(board->size() * ratio).toSize());
-            status = Serve(form, area, scaled.factor());
+            status = Serve(form, area, scaled.factor(), InkWidth / TwipsPerPixel * scaled.factor());
         }
     }
     LeaveRunFolder();
@@ -280,7 +280,7 @@ int RunFloor(int argc, char* argv[])
     FloorWidget floor;
     floor.show();
     WaitUntilExposed(floor);
-    return Serve(floor, floor.area(), 1);
+    return Serve(floor, floor.area(), 1, FloorInkWidth);
 }
 
 } // namespace

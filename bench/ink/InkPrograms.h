@@ -6,6 +6,7 @@
 //   window ID        the top-level X window to watch
 //   area X Y W H     where the pen may write, in the window's pixels
 //   factor F         the scale factor it runs at
+//   ink W            the ink's width in the window's pixels
 //   ready            the next pointer press writes
 // then writes the pen strokes the bench asks for on stdin (PenStroke), and
 // ends when its stdin is closed.
