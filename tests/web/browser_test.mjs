@@ -856,6 +856,34 @@ try {
       assert.equal(await fifth.evaluate(`[...document.querySelectorAll('.kanji.written')].map((b) => b.textContent).join()`), '刀');
     });
   }
+  await check('the hint after two misses grows on the page from its start dot, then stays', async () => {
+    await fifth.send('Emulation.setDeviceMetricsOverride', { width: 1080, height: 810, deviceScaleFactor: 1, mobile: true });
+    await start(fifth, writingServer.address);
+    await tapKanji(fifth, '刀', { touch: true });
+    await drawn(fifth);
+    await fifth.tap('#watchButton', { touch: true });
+    await fifth.tap('#writeButton', { touch: true });
+    const pixelsOf = ([r, g, b]) => fifth.evaluate(`(() => {
+      const canvas = document.getElementById('Picture1');
+      const { data } = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height);
+      let count = 0;
+      for (let i = 0; i < data.length; i += 4) count += data[i] === ${r} && data[i + 1] === ${g} && data[i + 2] === ${b};
+      return count;
+    })()`);
+    const hint = [0xff, 0x55, 0x55];
+    // Stroke 2 before stroke 1, twice: the second miss brings the hint.
+    await writeStroke(fifth, KatanaSecond, { touch: true });
+    await writeStroke(fifth, KatanaSecond, { touch: true });
+    const first = await pixelsOf(hint);
+    assert.ok(await pixelsOf([0xaa, 0, 0]) > 20, 'the start dot');
+    let last = first;
+    for (let grown; (grown = await new Promise((resolve) => setTimeout(resolve, 200)).then(() => pixelsOf(hint))) !== last;) {
+      last = grown;
+    }
+    assert.ok(last > 3 * first + 1000, `the hint grew from ${first} to ${last} pixels`);
+    await new Promise((resolve) => setTimeout(resolve, 500));
+    assert.equal(await pixelsOf(hint), last, 'the hint stays');
+  });
   await check('a cancelled touch drops its stroke, and once a pen is seen touch is the palm', async () => {
     await fifth.send('Emulation.setDeviceMetricsOverride', { width: 1080, height: 810, deviceScaleFactor: 1, mobile: true });
     await start(fifth, writingServer.address);
