@@ -93,8 +93,10 @@ std::optional<LessonStep> WritingSession::penUp()
     trace_.clear();
     switch (step.action) {
     case LessonAction::AnimateFromStart:
-    case LessonAction::BlinkDueStroke: cue_ = Cue::FromStart; break;
-    case LessonAction::ShowHint: cue_ = Cue::Hint; break;
+    case LessonAction::BlinkDueStroke:
+    // The hint shows how the stroke goes, as the answer to a reversed
+    // stroke does, and then stays.
+    case LessonAction::ShowHint: cue_ = Cue::FromStart; break;
     default: cue_ = Cue::None; break;
     }
     animating_ = cue_ == Cue::FromStart;

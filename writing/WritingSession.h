@@ -22,8 +22,8 @@ constexpr double ModelStrokeWidth = 100;
 // child's ink drawn as the pen moves, each stroke judged by the lesson when
 // the pen is lifted and the board's answer drawn: the neat stroke in place
 // of the ink, the due stroke shown from its start after a reversed or an
-// early stroke, faintly as a hint, or drawn for the child; at the end the
-// kanji, with a flower circle when no stroke was missed.
+// early stroke and as the hint after two misses, or drawn for the child; at
+// the end the kanji, with a flower circle when no stroke was missed.
 //
 // Points come in board twips (the board's drawing area, as the renderer's
 // calls); the lesson judges them in the stroke table's, without the
@@ -45,8 +45,9 @@ public:
     void cancelStroke();
     bool penIsDown() const { return penDown_; }
 
-    // The front end's timer or animation frame: after a reversed stroke the
-    // due stroke grows from its start, after an early one it blinks first.
+    // The front end's timer or animation frame: after a reversed stroke and
+    // as a hint the due stroke grows from its start, after an early one it
+    // blinks first.
     // With `draw` false only says when it is next due. Returns when to call
     // again; nothing once the board stands still.
     std::optional<Clock::Duration> advance(Clock::Duration now, bool draw = true);
@@ -59,9 +60,9 @@ public:
     int due() const { return lesson_.due(); }
 
 private:
-    // The due stroke shown beside the strokes done, until the next stroke
-    // begins.
-    enum class Cue { None, FromStart, Hint };
+    // The due stroke shown beside the strokes done, from its start, until
+    // the next stroke begins.
+    enum class Cue { None, FromStart };
     void redraw();
     // The board without the cue, then the cue: the due stroke up to
     // `grown` (0 to 1) of its length, shown or (blinking) not.

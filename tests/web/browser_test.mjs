@@ -20,7 +20,7 @@ import { execFileSync } from 'node:child_process';
 import { cpSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { dirname, join } from 'node:path';
-import { Browser, serve } from './chromium.mjs';
+import { Browser, KatanaFirst, KatanaSecond, serve } from './chromium.mjs';
 
 const [site, serveTool, compareTool, strokes, out] = process.argv.slice(2);
 if (!out) {
@@ -769,12 +769,8 @@ try {
 }
 
 // Writing 刀 with a finger on a tablet's screen, and with the mouse on a
-// desktop's: Pointer Events from touch and from the mouse reach the core.
-// The strokes go through points of 刀's centre lines, given as the desktop
-// window's pixels at factor 1 (the board's drawing area from 233, 81).
-const KatanaFirst = [[264, 117], [285, 115], [301, 113], [325, 110], [333, 116], [331, 128], [327, 146],
-  [322, 164], [316, 177], [309, 182], [303, 177]];
-const KatanaSecond = [[292, 118], [293, 124], [289, 139], [281, 154], [274, 164], [264, 174], [257, 180]];
+// desktop's: Pointer Events from touch and from the mouse reach the core
+// (the points of 刀's strokes are chromium.mjs's).
 
 async function writeStroke(browser, points, { touch, pen, cancel, beforeUp } = {}) {
   const box = await browser.evaluate(`(() => {
@@ -868,6 +864,34 @@ try {
       assert.equal(await fifth.evaluate(`[...document.querySelectorAll('.kanji.written')].map((b) => b.textContent).join()`), '刀');
     });
   }
+  await check('the hint after two misses grows on the page from its start dot, then stays', async () => {
+    await fifth.send('Emulation.setDeviceMetricsOverride', { width: 1080, height: 810, deviceScaleFactor: 1, mobile: true });
+    await start(fifth, writingServer.address);
+    await tapKanji(fifth, '刀', { touch: true });
+    await drawn(fifth);
+    await fifth.tap('#watchButton', { touch: true });
+    await fifth.tap('#writeButton', { touch: true });
+    const pixelsOf = ([r, g, b]) => fifth.evaluate(`(() => {
+      const canvas = document.getElementById('Picture1');
+      const { data } = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height);
+      let count = 0;
+      for (let i = 0; i < data.length; i += 4) count += data[i] === ${r} && data[i + 1] === ${g} && data[i + 2] === ${b};
+      return count;
+    })()`);
+    const hint = [0xff, 0x55, 0x55];
+    // Stroke 2 before stroke 1, twice: the second miss brings the hint.
+    await writeStroke(fifth, KatanaSecond, { touch: true });
+    await writeStroke(fifth, KatanaSecond, { touch: true });
+    const first = await pixelsOf(hint);
+    assert.ok(await pixelsOf([0xaa, 0, 0]) > 20, 'the start dot');
+    let last = first;
+    for (let grown; (grown = await new Promise((resolve) => setTimeout(resolve, 200)).then(() => pixelsOf(hint))) !== last;) {
+      last = grown;
+    }
+    assert.ok(last > 3 * first + 1000, `the hint grew from ${first} to ${last} pixels`);
+    await new Promise((resolve) => setTimeout(resolve, 500));
+    assert.equal(await pixelsOf(hint), last, 'the hint stays');
+  });
   await check('a cancelled touch drops its stroke, and once a pen is seen touch is the palm', async () => {
     await fifth.send('Emulation.setDeviceMetricsOverride', { width: 1080, height: 810, deviceScaleFactor: 1, mobile: true });
     await start(fifth, writingServer.address);

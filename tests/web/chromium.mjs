@@ -7,6 +7,13 @@ import { mkdtempSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 
+// Points of 刀's centre lines, strokes 1 and 2 in their writing direction,
+// as the desktop window's pixels at factor 1 (the board's drawing area from
+// 233, 81): both browsers' tests write 刀 through them.
+export const KatanaFirst = [[264, 117], [285, 115], [301, 113], [325, 110], [333, 116], [331, 128], [327, 146],
+  [322, 164], [316, 177], [309, 182], [303, 177]];
+export const KatanaSecond = [[292, 118], [293, 124], [289, 139], [281, 154], [274, 164], [264, 174], [257, 180]];
+
 export const ChromiumPath = process.env.SUMINOSUKE_CHROMIUM || '/usr/bin/chromium';
 
 // How long Chromium may take to answer its first command: it answers within

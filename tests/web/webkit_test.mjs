@@ -4,15 +4,17 @@
 // (the same arguments as browser_test.mjs). Drives WebKitGTK's MiniBrowser
 // through WebKitWebDriver (Debian's webkit2gtk-driver) on the X server of
 // DISPLAY, or on an Xvfb of its own when there is none: the start screen,
-// 曜 against the desktop's board, its voice decoded, the offline cache in
-// charge, and a reload with the server stopped. Without WebKitWebDriver it
-// says so and ends with 77, which CTest counts as skipped.
+// 曜 against the desktop's board, its voice decoded, 刀 written through the
+// page's Pointer Events (right to the flower circle, then with a stroke
+// reversed), the offline cache in charge, and a reload with the server
+// stopped. Without WebKitWebDriver it says so and ends with 77, which CTest
+// counts as skipped.
 import assert from 'node:assert/strict';
 import { execFileSync, spawn } from 'node:child_process';
 import { existsSync, mkdirSync, writeFileSync } from 'node:fs';
 import { createServer } from 'node:net';
 import { join } from 'node:path';
-import { serve } from './chromium.mjs';
+import { KatanaFirst, KatanaSecond, serve } from './chromium.mjs';
 
 const [site, serveTool, compareTool, strokes, out] = process.argv.slice(2);
 if (!out) {
@@ -113,6 +115,20 @@ class Session {
     await this.call('POST', `/element/${Object.values(element)[0]}/click`, {});
   }
 
+  // A press of the mouse in the middle of the element, scrolled to the
+  // bottom of the page first: WebDriver's own scrolling for a click leaves
+  // a kanji button of the first rows under the board's part.
+  async tap(selector) {
+    const { x, y } = await this.run(`const element = document.querySelector(${JSON.stringify(selector)});
+      element.scrollIntoView({ block: 'end' });
+      const r = element.getBoundingClientRect();
+      return { x: Math.round(r.left + r.width / 2), y: Math.round(r.top + r.height / 2) };`);
+    await this.call('POST', '/actions', { actions: [{ type: 'pointer', id: 'tapper', parameters: { pointerType: 'mouse' },
+      actions: [{ type: 'pointerMove', x, y, origin: 'viewport', duration: 0 }, { type: 'pointerDown', button: 0 },
+        { type: 'pointerUp', button: 0 }] }] });
+    await this.call('DELETE', '/actions');
+  }
+
   async screenshot(file) {
     writeFileSync(file, Buffer.from(await this.call('GET', '/screenshot'), 'base64'));
   }
@@ -156,6 +172,37 @@ async function compareBoard(session, kanji, tag) {
   }
 }
 
+// A stroke through the points (KatanaFirst's kind) with WebDriver's pointer
+// actions of the given type: down, a move every 4 of the page's pixels, up.
+async function writeStroke(session, points, pointerType) {
+  const box = await session.run(`const canvas = document.getElementById('Picture1');
+    const r = canvas.getBoundingClientRect();
+    return { left: r.left, top: r.top, scale: canvas.width / r.width, ratio: window.suminosuke.boardRatio(),
+      border: window.suminosuke.boardBorder() };`);
+  const page = ([x, y]) => {
+    const at = (v, area, origin) => origin + (box.border + (v - area) * box.ratio) / box.scale;
+    return { x: at(x, 233, box.left), y: at(y, 81, box.top) };
+  };
+  const path = [];
+  for (let i = 0; i + 1 < points.length; ++i) {
+    const a = page(points[i]), b = page(points[i + 1]);
+    const steps = Math.max(1, Math.ceil(Math.hypot(b.x - a.x, b.y - a.y) / 4));
+    for (let s = i ? 1 : 0; s <= steps; ++s) path.push({ x: a.x + ((b.x - a.x) * s) / steps, y: a.y + ((b.y - a.y) * s) / steps });
+  }
+  const move = ({ x, y }) => ({ type: 'pointerMove', x: Math.round(x), y: Math.round(y), origin: 'viewport', duration: 0 });
+  const actions = [move(path[0]), { type: 'pointerDown', button: 0 }, ...path.slice(1).map(move),
+    { type: 'pointerUp', button: 0 }];
+  await session.call('POST', '/actions', { actions: [{ type: 'pointer', id: 'writer', parameters: { pointerType }, actions }] });
+  await session.call('DELETE', '/actions');
+}
+
+// How many pixels of the board's canvas have the colour.
+const boardPixels = (session, [r, g, b]) => session.run(`const canvas = document.getElementById('Picture1');
+  const { data } = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height);
+  let count = 0;
+  for (let i = 0; i < data.length; i += 4) count += data[i] === ${r} && data[i + 1] === ${g} && data[i + 2] === ${b};
+  return count;`);
+
 const environment = { ...process.env, DISPLAY: await display() };
 const server = await serve(serveTool, site);
 const session = await Session.start(environment);
@@ -170,6 +217,59 @@ try {
     await compareBoard(session, '曜', '曜');
     await session.until("window.suminosuke.voicesStarted().some(([name]) => name === '曜.m4a')", 'the voice of 曜');
     await session.screenshot(join(out, 'webkit-drawn.png'));
+  });
+
+  await check('WebKit: 刀 written through Pointer Events, right to the flower circle, then with a stroke reversed', async () => {
+    await session.run("localStorage.removeItem('written.dat');");
+    const katana = await session.run(`return [...document.querySelectorAll('.kanji')]
+      .find((button) => button.textContent === '刀').id;`);
+    await session.tap(`#${katana}`);
+    await session.until('!window.suminosuke.busy()', 'the drawing of 刀');
+    await session.click('#watchButton');
+    await session.click('#writeButton');
+    assert.equal(await session.run('return window.suminosuke.writing();'), 1);
+    // The first pointer type of WebDriver's that reaches the board: the
+    // first stroke, right, turns into the model's black stroke. What the page
+    // saw is said too: WebKitGTK may hand a touch on as the mouse.
+    await session.run(`window.pointerTypesSeen = new Set();
+      document.getElementById('Picture1').addEventListener('pointerdown',
+        (event) => window.pointerTypesSeen.add(event.pointerType));`);
+    let pointerType;
+    for (const type of ['touch', 'pen', 'mouse']) {
+      try {
+        await writeStroke(session, KatanaFirst, type);
+      } catch (error) {
+        console.log(`      pointer type ${type}: ${error.message}`);
+        continue;
+      }
+      if (await boardPixels(session, [0, 0, 0]) > 100) {
+        pointerType = type;
+        break;
+      }
+      console.log(`      pointer type ${type}: the board took no stroke`);
+      await session.run("document.getElementById('writeAgainButton').click();");
+    }
+    assert.ok(pointerType, 'no pointer type of WebDriver wrote on the board');
+    console.log(`      written with WebDriver's pointer type ${pointerType}; the page's pointerdown had pointerType ${
+      await session.run("return [...window.pointerTypesSeen].join(', ');")}`);
+    assert.equal(await session.run('return window.suminosuke.writingSentence();'), '');
+    await writeStroke(session, KatanaSecond, pointerType);
+    assert.equal(await session.run('return window.suminosuke.writingSentence();'), 'よくできました');
+    assert.equal(await session.run('return window.suminosuke.writing();'), 2);
+    assert.ok(await boardPixels(session, [0xff, 0x55, 0x55]) > 200, 'the flower circle');
+    assert.equal(await session.run("return localStorage.getItem('written.dat');"), '刀\n');
+    await session.screenshot(join(out, 'webkit-writing-flower.png'));
+
+    await session.click('#writeAgainButton');
+    await writeStroke(session, KatanaFirst, pointerType);
+    await writeStroke(session, [...KatanaSecond].reverse(), pointerType);
+    assert.equal(await session.run('return window.suminosuke.writingSentence();'), 'むきが はんたい');
+    const dot = await boardPixels(session, [0xaa, 0, 0]);
+    assert.ok(dot > 20, `${dot} pixels of the dot at the reversed stroke's start`);
+    await session.screenshot(join(out, 'webkit-writing-reversed.png'));
+    await writeStroke(session, KatanaSecond, pointerType);
+    assert.equal(await session.run('return window.suminosuke.writing();'), 3);
+    assert.notEqual(await session.run('return window.suminosuke.writingSentence();'), 'よくできました');
   });
 
   await check('WebKit: the offline cache takes charge, and with the server stopped a reload still draws', async () => {

@@ -147,11 +147,22 @@ TEST(WritingSession, TraceShowsTheKanjiFaintlyAndTheHintAfterTwoMisses)
     session.advance(1s + 160ms);
     EXPECT_EQ(board.inColour(LightRed), 0) << "blinked off";
     EXPECT_EQ(board.inColour(4), 1) << "the start dot stays";
+    // The hint shows how the stroke goes: from its start dot, grown frame
+    // by frame without blinking, and then it stays.
     const std::optional<LessonStep> step = Write(session, {{1000, 1300}, {1100, 1300}});
-    EXPECT_FALSE(session.advance(2s)) << "a hint stands still";
     EXPECT_EQ(step->action, LessonAction::ShowHint);
-    EXPECT_EQ(board.inColour(LightRed), 1);
-    EXPECT_EQ(board.inColour(4), 0); // a hint has no start dot
+    EXPECT_EQ(board.inColour(LightRed), 0);
+    ASSERT_EQ(board.inColour(4), 1);
+    EXPECT_DOUBLE_EQ(board.ink.back().x1, model.strokes[0].line.front().x + BoardOffset);
+    ASSERT_TRUE(session.advance(2s));
+    ASSERT_TRUE(session.advance(2s + 350ms));
+    ASSERT_EQ(board.inColour(LightRed), 1);
+    EXPECT_NEAR(board.ink[board.ink.size() - 2].x2, (100 + 1500) / 2.0 + BoardOffset, 60); // half way along
+    EXPECT_EQ(session.advance(2s + 700ms), std::nullopt);
+    EXPECT_EQ(session.advance(3s), std::nullopt) << "a shown hint stands still";
+    ASSERT_EQ(board.inColour(LightRed), 1);
+    EXPECT_NEAR(board.ink[board.ink.size() - 2].x2, 1500 + BoardOffset, 1e-9);
+    EXPECT_EQ(board.inColour(4), 1);
     // The third miss draws the stroke for the child: it is done, in black.
     Write(session, {{1000, 1300}, {1100, 1300}});
     EXPECT_EQ(session.due(), 2);
