@@ -29,11 +29,10 @@ constexpr int Clicks = 1000;
 // Longer than a voice's lead of silence, after which its sink is let go.
 constexpr int SettleMs = 800;
 
-// What the clicks after the first pass may add: allocator slack and the
-// few dozen bytes that the audio server's client library keeps of every
-// stream (70 to 280 KiB here), well below the 1.8 MiB that a sink kept per
-// voice makes over 840 voices.
-constexpr long GrowthKiB = 512;
+// What the clicks after the first pass may add, 0.2 MB (200 KiB, 204.8 kB):
+// allocator slack. A stream opened per voice left 64 to 276 KiB over 840
+// voices in the audio server's client library, a sink kept per voice 1.8 MiB.
+constexpr long GrowthKiB = 200;
 
 #ifdef SUMINOSUKE_SANITIZE
 constexpr bool MemoryHeldBackOnFree = true; // AddressSanitizer's quarantine
