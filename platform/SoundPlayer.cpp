@@ -156,8 +156,13 @@ public:
     }
     ~QtSoundPlayer() override
     {
-        // The sink reads the feed; it goes first.
+        // The sink reads the feed; it goes first. It is stopped before it is
+        // destroyed: its destructor runs the event loop, where a top-up that
+        // it asked for while it played would reach its closed stream, which
+        // makes the server's client library abort the program.
         settle_.stop();
+        if (sink_)
+            sink_->stop();
         delete sink_;
         for (const QPointer<QAudioSink>& sink : std::exchange(dropped_, {}))
             delete sink.data();

@@ -16,6 +16,9 @@
 #include <QWidget>
 
 #include <cstdio>
+#include <optional>
+#include <vector>
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -112,6 +115,35 @@ int StreamsOnTheServer()
     return int(pactl.readAllStandardOutput().count(pid));
 }
 
+// A stream that this process plays on the audio server: its number there,
+// and whether it is paused (corked).
+struct ServerStream {
+    int index = -1;
+    bool corked = false;
+    bool operator==(const ServerStream& other) const { return index == other.index && corked == other.corked; }
+};
+
+// The streams that this process plays on the audio server; nothing when
+// the server cannot be asked.
+std::optional<std::vector<ServerStream>> ServerStreams()
+{
+    QProcess pactl;
+    pactl.start(QStringLiteral("pactl"), {QStringLiteral("list"), QStringLiteral("sink-inputs")});
+    if (!pactl.waitForFinished(5000) || pactl.exitCode() != 0)
+        return std::nullopt;
+    const QByteArray pid = "application.process.id = \"" + QByteArray::number(QCoreApplication::applicationPid()) + '"';
+    std::vector<ServerStream> streams;
+    for (const QByteArray& block : pactl.readAllStandardOutput().split('#')) {
+        if (!block.contains(pid))
+            continue;
+        ServerStream stream;
+        stream.index = block.left(block.indexOf('\n')).trimmed().toInt();
+        stream.corked = block.contains("Corked: yes");
+        streams.push_back(stream);
+    }
+    return streams;
+}
+
 // Shows a window, so that a QtSound made now loads its module.
 struct PaintedWindow {
     PaintedWindow()
@@ -141,6 +173,7 @@ private slots:
     void modulesOfAnotherBuildOrWithoutAPlayerAreRefused();
     void soundEndsWhenTheApplicationIsAboutToQuit();
     void playsInAFolderWhosePathIsNotUtf8();
+    void voicesShareOneStreamPausedBetweenThem();
 
 private:
     QTemporaryDir dir_;
@@ -313,6 +346,47 @@ void SoundTest::playsInAFolderWhosePathIsNotUtf8()
     QCOMPARE(::chdir(previous), 0);
     const QString text = capture.text();
     QVERIFY2(text.isEmpty(), qPrintable(text));
+}
+
+void SoundTest::voicesShareOneStreamPausedBetweenThem()
+{
+    writeFile(QStringLiteral("声.wav"), SilentWave(0.3));
+    if (!ServerStreams())
+        QSKIP("no audio server to ask for the streams it plays");
+    PaintedWindow window;
+    QVERIFY(window.exposed);
+    QtSound sound(QStringLiteral(SUMINOSUKE_SOUND_MODULE));
+    window.paintAgain();
+    sound.play(QStringLiteral("声.wav"));
+    QTRY_COMPARE_WITH_TIMEOUT(ServerStreams()->size(), std::size_t(1), 3000);
+    const int index = ServerStreams()->front().index;
+    const std::vector<ServerStream> playing{{index, false}}, paused{{index, true}};
+    QCOMPARE(*ServerStreams(), playing);
+    // Once the voice has been played the stream is paused, and every later
+    // request plays on it again: one that cuts off the voice before, one
+    // after a pause, one after a file that is missing.
+    QTRY_COMPARE_WITH_TIMEOUT(*ServerStreams(), paused, 3000);
+    const struct {
+        const char* what;
+        int pauseMs;
+        const char* before;
+    } cases[] = {
+        {"after a pause", 0, nullptr},
+        {"cutting off the voice before", 100, "声.wav"},
+        {"after a missing file", 100, "無.wav"},
+    };
+    StderrCapture capture;
+    for (const auto& c : cases) {
+        if (c.before) {
+            sound.play(QString::fromUtf8(c.before));
+            QTest::qWait(c.pauseMs);
+        }
+        sound.play(QStringLiteral("声.wav"));
+        QTest::qWait(50);
+        QVERIFY2(*ServerStreams() == playing, c.what);
+        QTRY_VERIFY2_WITH_TIMEOUT(*ServerStreams() == paused, c.what, 3000);
+    }
+    QVERIFY(capture.text().contains(QStringLiteral("無.wav")));
 }
 
 QTEST_MAIN(SoundTest)
