@@ -14,7 +14,6 @@
 #include <cstring>
 #include <memory>
 #include <mutex>
-#include <optional>
 #include <utility>
 #include <vector>
 
@@ -29,9 +28,9 @@ using SteadyClock = std::chrono::steady_clock;
 // PulseAudio output tops it up every 20 ms from the program's event loop.
 constexpr int BufferMs = 100;
 
-// Once a voice and the silence after it have gone to the server, the time it
-// is given to play what it holds before the output is paused.
-constexpr int SettleMs = BufferMs + 150;
+// An output that has taken nothing of a voice for this long, while Qt tops
+// it up every 20 ms, has lost its stream on the server.
+constexpr int LostMs = 500;
 
 QAudioFormat FormatOf(const SoundSamples& samples)
 {
@@ -57,7 +56,8 @@ QAudioFormat FormatOf(const SoundSamples& samples)
 char SilentByte(const QAudioFormat& format) { return format.sampleFormat() == QAudioFormat::UInt8 ? char(0x80) : 0; }
 
 // The samples of the voice that plays, then silence, handed to the output
-// as it asks for them, and nothing once they are all out. The silence pushes
+// as it asks for them, and nothing once they are all out: Qt's output then
+// stops asking until the feed says it has more. The silence pushes
 // the voice's end through the server, which holds back what it has been
 // given until it holds a buffer's worth. The output reads the feed from the
 // program's thread, but Qt's PulseAudio output also asks whether it is at
@@ -80,21 +80,16 @@ public:
             at_ = 0;
             silence_ = silence;
             silent_ = silent;
-            handedOut_.reset();
+            taken_ = SteadyClock::now();
         }
         emit readyRead();
     }
 
-    // How long ago the last of it went to the output, or nothing while some
-    // has still to go.
-    std::optional<SteadyClock::duration> sinceAllHandedOut() const
+    // How long ago the output last took some of it, or since it was given.
+    SteadyClock::duration sinceTaken() const
     {
         const std::lock_guard<std::mutex> lock(mutex_);
-        if (at_ < voice_.size() || silence_ > 0)
-            return std::nullopt;
-        if (!handedOut_)
-            return SteadyClock::duration::max();
-        return SteadyClock::now() - *handedOut_;
+        return SteadyClock::now() - taken_;
     }
 
     // The bytes still to go.
@@ -116,11 +111,11 @@ protected:
         const qint64 quiet = std::min<qint64>(maxSize - sound, silence_);
         std::memset(data + sound, silent_, std::size_t(quiet));
         silence_ -= qsizetype(quiet);
+        taken_ = SteadyClock::now();
         if (at_ == voice_.size() && silence_ == 0) {
             // The samples go at once.
             voice_ = QByteArray();
             at_ = 0;
-            handedOut_ = SteadyClock::now();
         }
         return sound + quiet;
     }
@@ -132,15 +127,18 @@ private:
     qsizetype at_ = 0;
     qsizetype silence_ = 0;
     char silent_ = 0;
-    std::optional<SteadyClock::time_point> handedOut_;
+    SteadyClock::time_point taken_ = SteadyClock::now();
 };
 
 // One output to the audio server for the whole run, opened with the first
 // voice and fed from a VoiceFeed: a stream opened per voice leaves a little
 // of itself behind in Qt's PulseAudio output and the server's client library
-// every time. Once a voice has been played the output is paused, so that the
-// idle program does nothing for it. Only a voice of another format, or an
-// output that the audio server has dropped, gets an output of its own.
+// every time. Between voices Qt's output asks for nothing, so the idle
+// program does nothing for it. It is never paused: Qt 6.4 pauses and resumes
+// a stream without asking whether the server still has it, and aborts the
+// program when it has ended it. A voice of another format or device, or one
+// that the output does not take because the server has dropped its stream,
+// gets an output of its own.
 //
 // Qt's PulseAudio sink runs the whole event loop, user input included, while
 // it is destroyed, which must never happen in the middle of the program's
@@ -151,8 +149,8 @@ class QtSoundPlayer : public SoundPlayer {
 public:
     explicit QtSoundPlayer(SoundFailure onFailure) : onFailure_(std::move(onFailure))
     {
-        settle_.setSingleShot(true);
-        QObject::connect(&settle_, &QTimer::timeout, [this] { pauseWhenPlayed(); });
+        watch_.setInterval(LostMs / 2);
+        QObject::connect(&watch_, &QTimer::timeout, [this] { watch(); });
     }
     ~QtSoundPlayer() override
     {
@@ -160,7 +158,7 @@ public:
         // destroyed: its destructor runs the event loop, where a top-up that
         // it asked for while it played would reach its closed stream, which
         // makes the server's client library abort the program.
-        settle_.stop();
+        watch_.stop();
         if (sink_)
             sink_->stop();
         delete sink_;
@@ -184,17 +182,15 @@ public:
         if (sink_ && (sink_->state() == QAudio::StoppedState || sink_->format() != format || device_ != device))
             dropSink();
         name_ = name;
-        const qsizetype silence = format.bytesForDuration(qint64(BufferMs) * 2000);
-        feed_.setVoice(samples.bytes, silence, SilentByte(format));
+        feed_.setVoice(samples.bytes, format.bytesForDuration(qint64(BufferMs) * 2000), SilentByte(format));
         if (!sink_)
             openSink(device, format);
-        else if (sink_->state() == QAudio::SuspendedState)
-            sink_->resume();
-        settleAfter(samples.bytes.size() + silence);
+        reopened_ = false;
+        watch_.start();
     }
 
     // The rest of the voice is dropped; what the server holds of it, at most
-    // BufferMs, is played out before the output is paused.
+    // BufferMs, is played out.
     void stop() override
     {
         if (sink_)
@@ -227,7 +223,6 @@ private:
 
     void dropSink()
     {
-        settle_.stop();
         QAudioSink* sink = std::exchange(sink_, nullptr);
         sink->stop();
         sink->disconnect();
@@ -239,34 +234,28 @@ private:
         dropped_.emplace_back(sink);
     }
 
-    // Looks again once `bytes` more of the voice can have been played and
-    // what the server holds after them too.
-    void settleAfter(qsizetype bytes)
+    // While the feed holds something, checks that the output takes it; the
+    // rest goes to an output of its own where it does not.
+    void watch()
     {
-        if (!sink_)
-            return;
-        const qint64 ms = sink_->format().durationForBytes(qint32(std::min<qsizetype>(bytes, 1 << 30))) / 1000;
-        settle_.start(int(std::min<qint64>(ms, 60 * 60 * 1000)) + SettleMs);
-    }
-
-    // Pauses the output once the whole voice has gone to the server and the
-    // server has had the time to play it; a voice held up comes back later.
-    void pauseWhenPlayed()
-    {
-        if (!sink_)
-            return;
-        const std::optional<SteadyClock::duration> since = feed_.sinceAllHandedOut();
-        if (!since) {
-            settleAfter(feed_.remaining());
+        if (!sink_ || feed_.remaining() == 0) {
+            watch_.stop();
             return;
         }
-        const auto settle = std::chrono::milliseconds(SettleMs);
-        if (*since < settle) {
-            settle_.start(int(std::chrono::duration_cast<std::chrono::milliseconds>(settle - *since).count()) + 1);
+        if (feed_.sinceTaken() < std::chrono::milliseconds(LostMs))
+            return;
+        const QAudioDevice device = device_;
+        const QAudioFormat format = sink_->format();
+        const bool again = sink_->state() != QAudio::StoppedState && !reopened_;
+        dropSink();
+        if (!again) {
+            // No output takes it: the voice is given up.
+            feed_.setVoice(QByteArray(), 0, 0);
+            watch_.stop();
             return;
         }
-        if (sink_->state() == QAudio::ActiveState || sink_->state() == QAudio::IdleState)
-            sink_->suspend();
+        reopened_ = true;
+        openSink(device, format);
     }
 
     SoundFailure onFailure_;
@@ -275,7 +264,9 @@ private:
     QAudioSink* sink_ = nullptr;
     // The name of the voice that plays, for what the sink reports of it.
     QString name_;
-    QTimer settle_;
+    QTimer watch_;
+    // Whether the voice that plays has been given to a new output already.
+    bool reopened_ = false;
     // Sinks let go that wait for the event loop to destroy them.
     std::vector<QPointer<QAudioSink>> dropped_;
 };

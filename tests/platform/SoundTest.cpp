@@ -173,7 +173,8 @@ private slots:
     void modulesOfAnotherBuildOrWithoutAPlayerAreRefused();
     void soundEndsWhenTheApplicationIsAboutToQuit();
     void playsInAFolderWhosePathIsNotUtf8();
-    void voicesShareOneStreamPausedBetweenThem();
+    void voicesShareOneStream();
+    void aStreamTheServerEndsIsReplaced();
 
 private:
     QTemporaryDir dir_;
@@ -348,7 +349,7 @@ void SoundTest::playsInAFolderWhosePathIsNotUtf8()
     QVERIFY2(text.isEmpty(), qPrintable(text));
 }
 
-void SoundTest::voicesShareOneStreamPausedBetweenThem()
+void SoundTest::voicesShareOneStream()
 {
     writeFile(QStringLiteral("声.wav"), SilentWave(0.3));
     if (!ServerStreams())
@@ -359,34 +360,63 @@ void SoundTest::voicesShareOneStreamPausedBetweenThem()
     window.paintAgain();
     sound.play(QStringLiteral("声.wav"));
     QTRY_COMPARE_WITH_TIMEOUT(ServerStreams()->size(), std::size_t(1), 3000);
-    const int index = ServerStreams()->front().index;
-    const std::vector<ServerStream> playing{{index, false}}, paused{{index, true}};
-    QCOMPARE(*ServerStreams(), playing);
-    // Once the voice has been played the stream is paused, and every later
-    // request plays on it again: one that cuts off the voice before, one
-    // after a pause, one after a file that is missing.
-    QTRY_COMPARE_WITH_TIMEOUT(*ServerStreams(), paused, 3000);
+    const std::vector<ServerStream> one{{ServerStreams()->front().index, false}};
+    // Every later request plays on the same stream: one after the voice
+    // before has ended, one that cuts it off, one after a missing file.
     const struct {
         const char* what;
         int pauseMs;
         const char* before;
     } cases[] = {
-        {"after a pause", 0, nullptr},
+        {"after the voice before", 1000, nullptr},
         {"cutting off the voice before", 100, "声.wav"},
         {"after a missing file", 100, "無.wav"},
     };
     StderrCapture capture;
     for (const auto& c : cases) {
-        if (c.before) {
+        if (c.before)
             sound.play(QString::fromUtf8(c.before));
-            QTest::qWait(c.pauseMs);
-        }
+        QTest::qWait(c.pauseMs);
         sound.play(QStringLiteral("声.wav"));
         QTest::qWait(50);
-        QVERIFY2(*ServerStreams() == playing, c.what);
-        QTRY_VERIFY2_WITH_TIMEOUT(*ServerStreams() == paused, c.what, 3000);
+        QVERIFY2(*ServerStreams() == one, c.what);
     }
+    QTest::qWait(1000);
+    QVERIFY(*ServerStreams() == one);
     QVERIFY(capture.text().contains(QStringLiteral("無.wav")));
+}
+
+// The server ends the program's stream, as when the device it played on
+// goes: between voices and while one plays, the next voice plays on a new
+// one, without a word and without an abort.
+void SoundTest::aStreamTheServerEndsIsReplaced()
+{
+    writeFile(QStringLiteral("声.wav"), SilentWave(0.6));
+    if (!ServerStreams())
+        QSKIP("no audio server to ask for the streams it plays");
+    PaintedWindow window;
+    QVERIFY(window.exposed);
+    StderrCapture capture;
+    QtSound sound(QStringLiteral(SUMINOSUKE_SOUND_MODULE));
+    window.paintAgain();
+    for (const bool between : {true, false}) {
+        sound.play(QStringLiteral("声.wav"));
+        QTRY_COMPARE_WITH_TIMEOUT(ServerStreams()->size(), std::size_t(1), 3000);
+        if (between)
+            QTest::qWait(1200);
+        const int ended = ServerStreams()->front().index;
+        QCOMPARE(QProcess::execute(QStringLiteral("pacmd"), {QStringLiteral("kill-sink-input"), QString::number(ended)}), 0);
+        QTRY_VERIFY_WITH_TIMEOUT(ServerStreams()->empty(), 3000);
+        QTest::qWait(100);
+        sound.play(QStringLiteral("声.wav"));
+        QTRY_COMPARE_WITH_TIMEOUT(ServerStreams()->size(), std::size_t(1), 3000);
+        QVERIFY(ServerStreams()->front().index != ended);
+        QVERIFY(!ServerStreams()->front().corked);
+    }
+    QTest::qWait(200);
+    sound.shutDown();
+    const QString text = capture.text();
+    QVERIFY2(!text.contains(QStringLiteral("suminosuke")), qPrintable(text));
 }
 
 QTEST_MAIN(SoundTest)
