@@ -32,6 +32,11 @@ constexpr int BufferMs = 100;
 // it up every 20 ms, has lost its stream on the server.
 constexpr int LostMs = 500;
 
+// An output that has had nothing to play for this long is closed: an open
+// stream keeps the audio server at work, and its device from sleeping, as
+// PulseAudio lets a device sleep after five idle seconds.
+constexpr int IdleMs = 5000;
+
 QAudioFormat FormatOf(const SoundSamples& samples)
 {
     QAudioFormat format;
@@ -133,12 +138,13 @@ private:
 // One output to the audio server for the whole run, opened with the first
 // voice and fed from a VoiceFeed: a stream opened per voice leaves a little
 // of itself behind in Qt's PulseAudio output and the server's client library
-// every time. Between voices Qt's output asks for nothing, so the idle
-// program does nothing for it. It is never paused: Qt 6.4 pauses and resumes
-// a stream without asking whether the server still has it, and aborts the
-// program when it has ended it. A voice of another format or device, or one
-// that the output does not take because the server has dropped its stream,
-// gets an output of its own.
+// every time. Between voices Qt's output asks for nothing, so the program
+// does nothing for it; after IdleMs without a voice it is closed, and the
+// next voice opens another. It is never paused instead: Qt 6.4 pauses and
+// resumes a stream without asking whether the server still has it, and
+// aborts the program when the server has ended it. A voice of another format
+// or device, or one that the output does not take because the server has
+// dropped its stream, gets an output of its own.
 //
 // Qt's PulseAudio sink runs the whole event loop, user input included, while
 // it is destroyed, which must never happen in the middle of the program's
@@ -151,6 +157,12 @@ public:
     {
         watch_.setInterval(LostMs / 2);
         QObject::connect(&watch_, &QTimer::timeout, [this] { watch(); });
+        idle_.setSingleShot(true);
+        idle_.setInterval(IdleMs);
+        QObject::connect(&idle_, &QTimer::timeout, [this] {
+            if (sink_ && feed_.remaining() == 0)
+                dropSink();
+        });
     }
     ~QtSoundPlayer() override
     {
@@ -159,6 +171,7 @@ public:
         // it asked for while it played would reach its closed stream, which
         // makes the server's client library abort the program.
         watch_.stop();
+        idle_.stop();
         if (sink_)
             sink_->stop();
         delete sink_;
@@ -186,6 +199,7 @@ public:
         if (!sink_)
             openSink(device, format);
         reopened_ = false;
+        idle_.stop();
         watch_.start();
     }
 
@@ -240,6 +254,7 @@ private:
     {
         if (!sink_ || feed_.remaining() == 0) {
             watch_.stop();
+            idle_.start();
             return;
         }
         if (feed_.sinceTaken() < std::chrono::milliseconds(LostMs))
@@ -265,6 +280,7 @@ private:
     // The name of the voice that plays, for what the sink reports of it.
     QString name_;
     QTimer watch_;
+    QTimer idle_;
     // Whether the voice that plays has been given to a new output already.
     bool reopened_ = false;
     // Sinks let go that wait for the event loop to destroy them.

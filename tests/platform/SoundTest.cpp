@@ -384,6 +384,10 @@ void SoundTest::voicesShareOneStream()
     QTest::qWait(1000);
     QVERIFY(*ServerStreams() == one);
     QVERIFY(capture.text().contains(QStringLiteral("無.wav")));
+    // Five idle seconds later it is closed; the next voice opens another.
+    QTRY_VERIFY_WITH_TIMEOUT(ServerStreams()->empty(), 8000);
+    sound.play(QStringLiteral("声.wav"));
+    QTRY_COMPARE_WITH_TIMEOUT(ServerStreams()->size(), std::size_t(1), 3000);
 }
 
 // The server ends the program's stream, as when the device it played on
