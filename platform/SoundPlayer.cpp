@@ -4,13 +4,16 @@
 #include <QAudioDevice>
 #include <QAudioFormat>
 #include <QAudioSink>
-#include <QBuffer>
+#include <QIODevice>
 #include <QMediaDevices>
 #include <QPointer>
 #include <QTimer>
 
 #include <algorithm>
+#include <chrono>
+#include <cstring>
 #include <memory>
+#include <mutex>
 #include <utility>
 #include <vector>
 
@@ -18,10 +21,21 @@ namespace suminosuke {
 
 namespace {
 
-// The audio server is handed this much sound ahead. Qt's PulseAudio output
-// is otherwise woken for every few milliseconds of sound; the samples are
-// all there, so a long lead costs no delay at the start.
-constexpr int LeadMs = 500;
+using SteadyClock = std::chrono::steady_clock;
+
+// What the audio server holds ahead of what it plays. A new voice is heard
+// after what the server holds of the one before, so this is short; Qt's
+// PulseAudio output tops it up every 20 ms from the program's event loop.
+constexpr int BufferMs = 100;
+
+// An output that has taken nothing of a voice for this long, while Qt tops
+// it up every 20 ms, has lost its stream on the server.
+constexpr int LostMs = 500;
+
+// An output that has had nothing to play for this long is closed: an open
+// stream keeps the audio server at work, and its device from sleeping, as
+// PulseAudio lets a device sleep after five idle seconds.
+constexpr int IdleMs = 5000;
 
 QAudioFormat FormatOf(const SoundSamples& samples)
 {
@@ -44,63 +58,124 @@ QAudioFormat FormatOf(const SoundSamples& samples)
     return format;
 }
 
-// One sound on its way to the audio server: a sink of its own, and the
-// samples followed by silence as long as the lead, so that the end is heard
-// before the sink reports it idle and is stopped. The samples live in a
-// buffer that the sink owns, so that the sink can go on its own.
-class Playback {
+char SilentByte(const QAudioFormat& format) { return format.sampleFormat() == QAudioFormat::UInt8 ? char(0x80) : 0; }
+
+// The samples of the voice that plays, then silence, handed to the output
+// as it asks for them, and nothing once they are all out: Qt's output then
+// stops asking until the feed says it has more. The silence pushes
+// the voice's end through the server, which holds back what it has been
+// given until it holds a buffer's worth. The output reads the feed from the
+// program's thread, but Qt's PulseAudio output also asks whether it is at
+// its end from its own audio thread: it never is, and everything it shares
+// is behind a lock.
+class VoiceFeed : public QIODevice {
 public:
-    Playback(const SoundSamples& samples, const QAudioDevice& device, QString name)
-        : format_(FormatOf(samples)), sink_(new QAudioSink(device, format_)), name_(std::move(name))
+    VoiceFeed() { open(QIODevice::ReadOnly | QIODevice::Unbuffered); }
+
+    bool isSequential() const override { return true; }
+    bool atEnd() const override { return false; }
+
+    // The voice to play from its start, in place of anything before, and
+    // then `silence` bytes of `silent`.
+    void setVoice(QByteArray bytes, qsizetype silence, char silent)
     {
-        const qsizetype lead = format_.bytesForDuration(qint64(LeadMs) * 1000);
-        QByteArray bytes = samples.bytes;
-        bytes.append(lead, samples.bytesPerSample == 1 ? char(0x80) : char(0));
-        buffer_ = new QBuffer(sink_);
-        buffer_->setData(bytes);
-        buffer_->open(QIODevice::ReadOnly);
-        sink_->setBufferSize(lead);
+        {
+            const std::lock_guard<std::mutex> lock(mutex_);
+            voice_ = std::move(bytes);
+            at_ = 0;
+            silence_ = silence;
+            silent_ = silent;
+            taken_ = SteadyClock::now();
+        }
+        emit readyRead();
     }
-    Playback(const Playback&) = delete;
-    Playback& operator=(const Playback&) = delete;
 
-    // A playback is let go stopped (see QtSoundPlayer).
-    ~Playback() { Q_ASSERT(!sink_); }
-
-    QAudioSink& sink() { return *sink_; }
-    const QString& name() const { return name_; }
-    void start() { sink_->start(buffer_); }
-
-    // Stops the sound, lets its samples go and hands the sink over.
-    QAudioSink* stop()
+    // How long ago the output last took some of it, or since it was given.
+    SteadyClock::duration sinceTaken() const
     {
-        sink_->stop();
-        buffer_->close();
-        buffer_->setData(QByteArray());
-        return std::exchange(sink_, nullptr);
+        const std::lock_guard<std::mutex> lock(mutex_);
+        return SteadyClock::now() - taken_;
     }
+
+    // The bytes still to go.
+    qsizetype remaining() const
+    {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        return voice_.size() - at_ + silence_;
+    }
+
+protected:
+    qint64 readData(char* data, qint64 maxSize) override
+    {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        if (at_ == voice_.size() && silence_ == 0)
+            return 0;
+        const qint64 sound = std::min<qint64>(maxSize, voice_.size() - at_);
+        std::memcpy(data, voice_.constData() + at_, std::size_t(sound));
+        at_ += qsizetype(sound);
+        const qint64 quiet = std::min<qint64>(maxSize - sound, silence_);
+        std::memset(data + sound, silent_, std::size_t(quiet));
+        silence_ -= qsizetype(quiet);
+        taken_ = SteadyClock::now();
+        if (at_ == voice_.size() && silence_ == 0) {
+            // The samples go at once.
+            voice_ = QByteArray();
+            at_ = 0;
+        }
+        return sound + quiet;
+    }
+    qint64 writeData(const char*, qint64) override { return -1; }
 
 private:
-    QAudioFormat format_;
-    QAudioSink* sink_;
-    QBuffer* buffer_ = nullptr;
-    QString name_;
+    mutable std::mutex mutex_;
+    QByteArray voice_;
+    qsizetype at_ = 0;
+    qsizetype silence_ = 0;
+    char silent_ = 0;
+    SteadyClock::time_point taken_ = SteadyClock::now();
 };
 
-// Every sound gets a sink of its own: a stopped sink started again now and
-// then stays silent. Qt's PulseAudio sink runs the whole event loop, user
-// input included, while it is destroyed, which must never happen in the
-// middle of the program's work (a kanji clicked while another is drawn would
-// be drawn inside it). So a stopped sink is destroyed later, from the event
-// loop itself, where input is handled anyway; only the player's own end
-// destroys what is left at once.
+// One output to the audio server for the whole run, opened with the first
+// voice and fed from a VoiceFeed: a stream opened per voice leaves a little
+// of itself behind in Qt's PulseAudio output and the server's client library
+// every time. Between voices Qt's output asks for nothing, so the program
+// does nothing for it; after IdleMs without a voice it is closed, and the
+// next voice opens another. It is never paused instead: Qt 6.4 pauses and
+// resumes a stream without asking whether the server still has it, and
+// aborts the program when the server has ended it. A voice of another format
+// or device, or one that the output does not take because the server has
+// dropped its stream, gets an output of its own.
+//
+// Qt's PulseAudio sink runs the whole event loop, user input included, while
+// it is destroyed, which must never happen in the middle of the program's
+// work (a kanji clicked while another is drawn would be drawn inside it). So
+// a sink that is let go is destroyed later, from the event loop itself, where
+// input is handled anyway; only the player's own end destroys it at once.
 class QtSoundPlayer : public SoundPlayer {
 public:
-    explicit QtSoundPlayer(SoundFailure onFailure) : onFailure_(std::move(onFailure)) {}
+    explicit QtSoundPlayer(SoundFailure onFailure) : onFailure_(std::move(onFailure))
+    {
+        watch_.setInterval(LostMs / 2);
+        QObject::connect(&watch_, &QTimer::timeout, [this] { watch(); });
+        idle_.setSingleShot(true);
+        idle_.setInterval(IdleMs);
+        QObject::connect(&idle_, &QTimer::timeout, [this] {
+            if (sink_ && feed_.remaining() == 0)
+                dropSink();
+        });
+    }
     ~QtSoundPlayer() override
     {
-        stop();
-        for (const QPointer<QAudioSink>& sink : std::exchange(stopped_, {}))
+        // The sink reads the feed; it goes first. It is stopped before it is
+        // destroyed: its destructor runs the event loop, where a top-up that
+        // it asked for while it played would reach its closed stream, which
+        // makes the server's client library abort the program.
+        watch_.stop();
+        idle_.stop();
+        if (sink_)
+            sink_->stop();
+        delete sink_;
+        for (const QPointer<QAudioSink>& sink : std::exchange(dropped_, {}))
             delete sink.data();
     }
 
@@ -109,52 +184,107 @@ public:
     void play(const SoundSamples& samples, const QString& name) override
     {
         stop();
+        const QAudioFormat format = FormatOf(samples);
         const QAudioDevice device = QMediaDevices::defaultAudioOutput();
-        if (!device.isFormatSupported(FormatOf(samples)) || samples.bytes.isEmpty()) {
+        if (!device.isFormatSupported(format) || samples.bytes.isEmpty()) {
             onFailure_(name);
             return;
         }
-        current_ = std::make_unique<Playback>(samples, device, name);
-        Playback* playback = current_.get();
-        QAudioSink* sink = &playback->sink();
-        QObject::connect(sink, &QAudioSink::stateChanged, sink, [this, sink, playback](QAudio::State state) {
-            if (!current_ || &current_->sink() != sink)
-                return;
-            const QAudio::Error error = sink->error();
-            if (error != QAudio::NoError && error != QAudio::UnderrunError && state != QAudio::StoppedState)
-                onFailure_(playback->name());
-            else if (state != QAudio::IdleState)
-                return;
-            // Idle: the silence after the sound has reached the server, and
-            // the sound itself has been played.
-            QTimer::singleShot(0, sink, [this, sink] {
-                if (current_ && &current_->sink() == sink)
-                    stop();
-            });
-        });
-        playback->start();
+        // An output that the server has dropped, or one of another format
+        // or device, is let go.
+        if (sink_ && (sink_->state() == QAudio::StoppedState || sink_->format() != format || device_ != device))
+            dropSink();
+        name_ = name;
+        feed_.setVoice(samples.bytes, format.bytesForDuration(qint64(BufferMs) * 2000), SilentByte(format));
+        if (!sink_)
+            openSink(device, format);
+        reopened_ = false;
+        idle_.stop();
+        watch_.start();
     }
 
+    // The rest of the voice is dropped; what the server holds of it, at most
+    // BufferMs, is played out.
     void stop() override
     {
-        if (!current_)
-            return;
-        QAudioSink* sink = current_->stop();
-        current_.reset();
-        sink->disconnect();
-        sink->deleteLater();
-        // Those gone already are dropped from the list.
-        stopped_.erase(std::remove_if(stopped_.begin(), stopped_.end(),
-                                      [](const QPointer<QAudioSink>& kept) { return kept.isNull(); }),
-                       stopped_.end());
-        stopped_.emplace_back(sink);
+        if (sink_)
+            feed_.setVoice(QByteArray(), sink_->format().bytesForDuration(qint64(BufferMs) * 2000),
+                           SilentByte(sink_->format()));
+        name_.clear();
     }
 
 private:
+    void openSink(const QAudioDevice& device, const QAudioFormat& format)
+    {
+        device_ = device;
+        sink_ = new QAudioSink(device, format);
+        sink_->setBufferSize(format.bytesForDuration(qint64(BufferMs) * 1000));
+        QAudioSink* sink = sink_;
+        // Queued, whatever thread of Qt's says so.
+        QObject::connect(
+            sink, &QAudioSink::stateChanged, sink,
+            [this, sink](QAudio::State state) {
+                const QAudio::Error error = sink->error();
+                if (sink != sink_ || error == QAudio::NoError || error == QAudio::UnderrunError)
+                    return;
+                if (state != QAudio::StoppedState && !name_.isEmpty())
+                    onFailure_(name_);
+                stop();
+            },
+            Qt::QueuedConnection);
+        sink_->start(&feed_);
+    }
+
+    void dropSink()
+    {
+        QAudioSink* sink = std::exchange(sink_, nullptr);
+        sink->stop();
+        sink->disconnect();
+        sink->deleteLater();
+        // Those gone already are dropped from the list.
+        dropped_.erase(std::remove_if(dropped_.begin(), dropped_.end(),
+                                      [](const QPointer<QAudioSink>& kept) { return kept.isNull(); }),
+                       dropped_.end());
+        dropped_.emplace_back(sink);
+    }
+
+    // While the feed holds something, checks that the output takes it; the
+    // rest goes to an output of its own where it does not.
+    void watch()
+    {
+        if (!sink_ || feed_.remaining() == 0) {
+            watch_.stop();
+            idle_.start();
+            return;
+        }
+        if (feed_.sinceTaken() < std::chrono::milliseconds(LostMs))
+            return;
+        const QAudioDevice device = device_;
+        const QAudioFormat format = sink_->format();
+        const bool again = sink_->state() != QAudio::StoppedState && !reopened_;
+        dropSink();
+        if (!again) {
+            // No output takes it: the voice is given up.
+            feed_.setVoice(QByteArray(), 0, 0);
+            watch_.stop();
+            return;
+        }
+        reopened_ = true;
+        openSink(device, format);
+    }
+
     SoundFailure onFailure_;
-    std::unique_ptr<Playback> current_;
-    // Stopped sinks that wait for the event loop to destroy them.
-    std::vector<QPointer<QAudioSink>> stopped_;
+    VoiceFeed feed_;
+    QAudioDevice device_;
+    QAudioSink* sink_ = nullptr;
+    // The name of the voice that plays, for what the sink reports of it.
+    QString name_;
+    QTimer watch_;
+    QTimer idle_;
+    // Whether the voice that plays has been given to a new output already.
+    bool reopened_ = false;
+    // Sinks let go that wait for the event loop to destroy them.
+    std::vector<QPointer<QAudioSink>> dropped_;
 };
 
 } // namespace

@@ -33,8 +33,9 @@ public:
     // output cannot play are reported through the failure callback, with
     // the name given.
     virtual void play(const SoundSamples& samples, const QString& name) = 0;
-    // Cuts off what is playing. Once it returns, no thread of the audio
-    // output works on it any more.
+    // Cuts off what is playing: only what the audio server holds already,
+    // a tenth of a second at most, is still heard. Once it returns, no
+    // thread of the audio output works on its samples any more.
     virtual void stop() = 0;
 };
 

@@ -16,6 +16,9 @@
 #include <QWidget>
 
 #include <cstdio>
+#include <optional>
+#include <vector>
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -112,6 +115,35 @@ int StreamsOnTheServer()
     return int(pactl.readAllStandardOutput().count(pid));
 }
 
+// A stream that this process plays on the audio server: its number there,
+// and whether it is paused (corked).
+struct ServerStream {
+    int index = -1;
+    bool corked = false;
+    bool operator==(const ServerStream& other) const { return index == other.index && corked == other.corked; }
+};
+
+// The streams that this process plays on the audio server; nothing when
+// the server cannot be asked.
+std::optional<std::vector<ServerStream>> ServerStreams()
+{
+    QProcess pactl;
+    pactl.start(QStringLiteral("pactl"), {QStringLiteral("list"), QStringLiteral("sink-inputs")});
+    if (!pactl.waitForFinished(5000) || pactl.exitCode() != 0)
+        return std::nullopt;
+    const QByteArray pid = "application.process.id = \"" + QByteArray::number(QCoreApplication::applicationPid()) + '"';
+    std::vector<ServerStream> streams;
+    for (const QByteArray& block : pactl.readAllStandardOutput().split('#')) {
+        if (!block.contains(pid))
+            continue;
+        ServerStream stream;
+        stream.index = block.left(block.indexOf('\n')).trimmed().toInt();
+        stream.corked = block.contains("Corked: yes");
+        streams.push_back(stream);
+    }
+    return streams;
+}
+
 // Shows a window, so that a QtSound made now loads its module.
 struct PaintedWindow {
     PaintedWindow()
@@ -141,6 +173,8 @@ private slots:
     void modulesOfAnotherBuildOrWithoutAPlayerAreRefused();
     void soundEndsWhenTheApplicationIsAboutToQuit();
     void playsInAFolderWhosePathIsNotUtf8();
+    void voicesShareOneStream();
+    void aStreamTheServerEndsIsReplaced();
 
 private:
     QTemporaryDir dir_;
@@ -313,6 +347,80 @@ void SoundTest::playsInAFolderWhosePathIsNotUtf8()
     QCOMPARE(::chdir(previous), 0);
     const QString text = capture.text();
     QVERIFY2(text.isEmpty(), qPrintable(text));
+}
+
+void SoundTest::voicesShareOneStream()
+{
+    writeFile(QStringLiteral("声.wav"), SilentWave(0.3));
+    if (!ServerStreams())
+        QSKIP("no audio server to ask for the streams it plays");
+    PaintedWindow window;
+    QVERIFY(window.exposed);
+    QtSound sound(QStringLiteral(SUMINOSUKE_SOUND_MODULE));
+    window.paintAgain();
+    sound.play(QStringLiteral("声.wav"));
+    QTRY_COMPARE_WITH_TIMEOUT(ServerStreams()->size(), std::size_t(1), 3000);
+    const std::vector<ServerStream> one{{ServerStreams()->front().index, false}};
+    // Every later request plays on the same stream: one after the voice
+    // before has ended, one that cuts it off, one after a missing file.
+    const struct {
+        const char* what;
+        int pauseMs;
+        const char* before;
+    } cases[] = {
+        {"after the voice before", 1000, nullptr},
+        {"cutting off the voice before", 100, "声.wav"},
+        {"after a missing file", 100, "無.wav"},
+    };
+    StderrCapture capture;
+    for (const auto& c : cases) {
+        if (c.before)
+            sound.play(QString::fromUtf8(c.before));
+        QTest::qWait(c.pauseMs);
+        sound.play(QStringLiteral("声.wav"));
+        QTest::qWait(50);
+        QVERIFY2(*ServerStreams() == one, c.what);
+    }
+    QTest::qWait(1000);
+    QVERIFY(*ServerStreams() == one);
+    QVERIFY(capture.text().contains(QStringLiteral("無.wav")));
+    // Five idle seconds later it is closed; the next voice opens another.
+    QTRY_VERIFY_WITH_TIMEOUT(ServerStreams()->empty(), 8000);
+    sound.play(QStringLiteral("声.wav"));
+    QTRY_COMPARE_WITH_TIMEOUT(ServerStreams()->size(), std::size_t(1), 3000);
+}
+
+// The server ends the program's stream, as when the device it played on
+// goes: between voices and while one plays, the next voice plays on a new
+// one, without a word and without an abort.
+void SoundTest::aStreamTheServerEndsIsReplaced()
+{
+    writeFile(QStringLiteral("声.wav"), SilentWave(0.6));
+    if (!ServerStreams())
+        QSKIP("no audio server to ask for the streams it plays");
+    PaintedWindow window;
+    QVERIFY(window.exposed);
+    StderrCapture capture;
+    QtSound sound(QStringLiteral(SUMINOSUKE_SOUND_MODULE));
+    window.paintAgain();
+    for (const bool between : {true, false}) {
+        sound.play(QStringLiteral("声.wav"));
+        QTRY_COMPARE_WITH_TIMEOUT(ServerStreams()->size(), std::size_t(1), 3000);
+        if (between)
+            QTest::qWait(1200);
+        const int ended = ServerStreams()->front().index;
+        QCOMPARE(QProcess::execute(QStringLiteral("pacmd"), {QStringLiteral("kill-sink-input"), QString::number(ended)}), 0);
+        QTRY_VERIFY_WITH_TIMEOUT(ServerStreams()->empty(), 3000);
+        QTest::qWait(100);
+        sound.play(QStringLiteral("声.wav"));
+        QTRY_COMPARE_WITH_TIMEOUT(ServerStreams()->size(), std::size_t(1), 3000);
+        QVERIFY(ServerStreams()->front().index != ended);
+        QVERIFY(!ServerStreams()->front().corked);
+    }
+    QTest::qWait(200);
+    sound.shutDown();
+    const QString text = capture.text();
+    QVERIFY2(!text.contains(QStringLiteral("suminosuke")), qPrintable(text));
 }
 
 QTEST_MAIN(SoundTest)

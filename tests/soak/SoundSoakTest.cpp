@@ -26,14 +26,14 @@ namespace {
 
 constexpr int Clicks = 1000;
 
-// Longer than a voice's lead of silence, after which its sink is let go.
+// Longer than a voice's silence after it has gone to the audio server, and
+// shorter than the idle time after which its output is closed.
 constexpr int SettleMs = 800;
 
-// What the clicks after the first pass may add: allocator slack and the
-// few dozen bytes that the audio server's client library keeps of every
-// stream (70 to 280 KiB here), well below the 1.8 MiB that a sink kept per
-// voice makes over 840 voices.
-constexpr long GrowthKiB = 512;
+// What the clicks after the first pass may add, 0.2 MB (200 KiB, 204.8 kB):
+// allocator slack. A stream opened per voice left 64 to 296 KiB over 840
+// voices in the audio server's client library, a sink kept per voice 1.8 MiB.
+constexpr long GrowthKiB = 200;
 
 #ifdef SUMINOSUKE_SANITIZE
 constexpr bool MemoryHeldBackOnFree = true; // AddressSanitizer's quarantine
@@ -81,7 +81,7 @@ void SoundSoakTest::thousandVoicesKeepNothing()
         // About as long as a kanji at level 1 takes to draw: the voice
         // starts on the server and is cut off by the next one.
         QTest::qWait(8);
-        // Both readings once the last voice has ended and its sink is gone.
+        // Both readings once the last voice has ended, its output still open.
         if (click + 1 == int(kanji)) {
             QTest::qWait(SettleMs);
             afterFirst = WrittenKiB();
