@@ -354,12 +354,12 @@ try {
     await hintsBreakBetweenPhrases(browser);
   });
 
-  await check('with the server stopped, a reload still draws', async () => {
+  await check('with the server stopped, a reload still draws, opened with a query as from the home screen', async () => {
     await offlineReady(browser);
     assert.equal(await text(browser, 'offline'), 'オフラインで つかえます');
     await browser.evaluate("localStorage.setItem('speed.dat', ' 1 \\r\\n')");
     await server.stop();
-    await start(browser, server.address);
+    await start(browser, new URL('?from=home', server.address).href);
     await tapKanji(browser, '活');
     await drawn(browser);
     await compareBoard(browser, '活', 'offline');
