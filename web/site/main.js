@@ -408,8 +408,9 @@ async function main() {
   addEventListener('resize', layOut);
   wireControls();
   wireStart();
-  // Once every file is kept offline, the voices' files come from there ahead of their taps.
-  offlineCache.whenReady(() => sound.warm(catalogue.map((entry) => entry.sound)));
+  // Once every file is kept offline, the voices' files come from there ahead
+  // of their taps, between drawings.
+  offlineCache.whenReady(() => sound.warm(catalogue.map((entry) => entry.sound), () => core._sm_busy() !== 0));
   offlineCache.start('sw.js');
   // A level saved in another tab of the site holds here too.
   addEventListener('storage', (event) => {

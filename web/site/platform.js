@@ -119,9 +119,12 @@ export class Sound {
   // Fetches the files of the named sounds ("活.wav") one after the other,
   // while nothing else is going on: from the offline cache, a voice then
   // starts a few milliseconds after its tap, not a few tens.
-  async warm(wavNames) {
+  // `busy` holds them back while a drawing goes on.
+  async warm(wavNames, busy = () => false) {
+    const pause = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
     for (const wavName of wavNames) {
-      await new Promise((resolve) => setTimeout(resolve, 20));
+      await pause(20);
+      while (busy()) await pause(250);
       await this.file(wavName.replace(/\.wav$/, '.m4a'));
     }
   }
