@@ -461,6 +461,17 @@ try {
     assert.deepEqual(await second.evaluate('window.suminosuke.voicesStarted().map(([name]) => name)'), ['牛.m4a']);
   });
 
+  await check('between voices the sound rests, and the next tap wakes it for its voice', async () => {
+    await second.until("window.suminosuke.audioState() === 'suspended'", 'the sound resting after 牛');
+    await second.evaluate('window.suminosuke.voicesStarted().length = 0');
+    await tapKanji(second, '引');
+    await second.until('window.suminosuke.voicesStarted().length > 0', 'the voice of 引');
+    assert.deepEqual(await second.evaluate('window.suminosuke.voicesStarted().map(([name]) => name)'), ['引.m4a']);
+    assert.equal(await second.evaluate('window.suminosuke.audioState()'), 'running');
+    await drawn(second);
+    await second.until("window.suminosuke.audioState() === 'suspended'", 'the sound resting after 引');
+  });
+
   await check('two messages in a row are shown one after the other', async () => {
     await second.evaluate("localStorage.setItem('speed.dat', 'abc')");
     await second.reload();

@@ -441,6 +441,7 @@ window.suminosuke = {
   played,
   offline: () => offlineCache.state,
   voicesStarted: () => sound.started,
+  audioState: () => (sound.context ? sound.context.state : 'none'),
   writing: () => core._sm_writing(),
   writingSentence: () => core.UTF8ToString(core._sm_writing_sentence()),
 };

@@ -58,6 +58,7 @@ export class Sound {
     this.decoded = new Map();
     this.playing = null;
     this.requests = 0;
+    this.turns = Promise.resolve();
     // What was started, for the browser test: [name, milliseconds from the request].
     this.started = [];
   }
@@ -75,22 +76,47 @@ export class Sound {
     silence.start();
   }
 
-  // Starts the named sound ("活.wav") and returns at once.
+  // Starts the named sound ("活.wav") and returns at once. Between sounds the
+  // context rests (a running one costs about a hundredth of a core); it is
+  // woken here, at the tap, while the voice is fetched and decoded.
   play(wavName) {
     if (!this.context) return;
     const name = wavName.replace(/\.wav$/, '.m4a');
     const request = ++this.requests;
     const asked = performance.now();
     this.stop();
+    const awake = this.turn(() => this.context.resume());
     this.buffer(name).then((buffer) => {
-      if (!buffer || request !== this.requests) return;
+      if (request !== this.requests) return;
+      if (!buffer) {
+        this.rest();
+        return;
+      }
       const source = this.context.createBufferSource();
       source.buffer = buffer;
       source.connect(this.context.destination);
+      source.onended = () => {
+        if (this.playing !== source) return;
+        this.playing = null;
+        this.rest();
+      };
       source.start();
       this.playing = source;
-      this.started.push([name, performance.now() - asked]);
+      awake.then(() => this.started.push([name, performance.now() - asked]));
     });
+  }
+
+  // Resting and waking take turns: a context told to rest while it still
+  // wakes can be left saying that it runs while its time stands still.
+  turn(change) {
+    this.turns = this.turns.then(change).catch(() => {});
+    return this.turns;
+  }
+
+  // Once nothing plays and no sound is on its way.
+  rest() {
+    const request = this.requests;
+    this.turn(() => (this.playing || request !== this.requests ? null : this.context.suspend()));
   }
 
   stop() {
