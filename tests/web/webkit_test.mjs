@@ -4,7 +4,8 @@
 // (the same arguments as browser_test.mjs). Drives WebKitGTK's MiniBrowser
 // through WebKitWebDriver (Debian's webkit2gtk-driver) on the X server of
 // DISPLAY, or on an Xvfb of its own when there is none: the start screen,
-// 曜 against the desktop's board, its voice decoded, the offline cache in
+// 曜 against the desktop's board, its voice decoded, the sound resting
+// between voices and woken by the next tap, the offline cache in
 // charge, and a reload with the server stopped. Without WebKitWebDriver it
 // says so and ends with 77, which CTest counts as skipped.
 import assert from 'node:assert/strict';
@@ -170,6 +171,14 @@ try {
     await compareBoard(session, '曜', '曜');
     await session.until("window.suminosuke.voicesStarted().some(([name]) => name === '曜.m4a')", 'the voice of 曜');
     await session.screenshot(join(out, 'webkit-drawn.png'));
+  });
+
+  await check('WebKit: between voices the sound rests, and the next tap wakes it for its voice', async () => {
+    await session.until("window.suminosuke.audioState() === 'suspended'", 'the sound resting after 曜');
+    await session.run('window.suminosuke.voicesStarted().length = 0;');
+    await drawKanji(session, '曜');
+    await session.until("window.suminosuke.voicesStarted().some(([name]) => name === '曜.m4a')", 'the voice of 曜');
+    await session.until("window.suminosuke.audioState() === 'suspended'", 'the sound resting after 曜 again');
   });
 
   await check('WebKit: the offline cache takes charge, and with the server stopped a reload still draws', async () => {
