@@ -203,7 +203,8 @@ function printKinds(rounds_) {
   const kinds = [...new Set(rounds_.flatMap(Object.keys))].sort();
   for (const kind of kinds) {
     const shares = rounds_.map((round) => (round[kind] ?? 0) * 100);
-    if (Math.max(...shares) >= 0.05) console.log(`  of it the ${kind} process: ${spread(shares, 2)} % of a core`);
+    const name = kind.endsWith('-process') ? kind.replace(/-process$/, ' process') : `${kind} process`;
+    if (Math.max(...shares) >= 0.05) console.log(`  of it the ${name}: ${spread(shares, 2)} % of a core`);
   }
 }
 
