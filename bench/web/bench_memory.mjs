@@ -104,8 +104,19 @@ async function visit(address) {
     await browser.evaluate(`localStorage.setItem('speed.dat', ' 1 \\r\\n');
       window.benchStarts = [];
       const start = AudioBufferSourceNode.prototype.start;
+      // A voice starts once it has been started and its context runs: a
+      // context that rests between voices is woken at the tap.
       AudioBufferSourceNode.prototype.start = function (...args) {
-        if (this.buffer && this.buffer.length > 1) window.benchStarts.push(performance.now());
+        if (this.buffer && this.buffer.length > 1) {
+          const context = this.context;
+          const heard = () => window.benchStarts.push(performance.now());
+          if (context.state === 'running') heard();
+          else context.addEventListener('statechange', function running() {
+            if (context.state !== 'running') return;
+            context.removeEventListener('statechange', running);
+            heard();
+          });
+        }
         return start.apply(this, args);
       };`);
     await browser.tap('#begin');

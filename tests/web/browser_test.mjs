@@ -354,12 +354,12 @@ try {
     await hintsBreakBetweenPhrases(browser);
   });
 
-  await check('with the server stopped, a reload still draws', async () => {
+  await check('with the server stopped, a reload still draws, opened with a query as from the home screen', async () => {
     await offlineReady(browser);
     assert.equal(await text(browser, 'offline'), 'オフラインで つかえます');
     await browser.evaluate("localStorage.setItem('speed.dat', ' 1 \\r\\n')");
     await server.stop();
-    await start(browser, server.address);
+    await start(browser, new URL('?from=home', server.address).href);
     await tapKanji(browser, '活');
     await drawn(browser);
     await compareBoard(browser, '活', 'offline');
@@ -459,6 +459,17 @@ try {
     await second.until('window.suminosuke.voicesStarted().length > 0', 'the voice of 牛');
     await second.evaluate('window.testLateCome(); new Promise((resolve) => setTimeout(resolve, 1000))');
     assert.deepEqual(await second.evaluate('window.suminosuke.voicesStarted().map(([name]) => name)'), ['牛.m4a']);
+  });
+
+  await check('between voices the sound rests, and the next tap wakes it for its voice', async () => {
+    await second.until("window.suminosuke.audioState() === 'suspended'", 'the sound resting after 牛');
+    await second.evaluate('window.suminosuke.voicesStarted().length = 0');
+    await tapKanji(second, '引');
+    await second.until('window.suminosuke.voicesStarted().length > 0', 'the voice of 引');
+    assert.deepEqual(await second.evaluate('window.suminosuke.voicesStarted().map(([name]) => name)'), ['引.m4a']);
+    assert.equal(await second.evaluate('window.suminosuke.audioState()'), 'running');
+    await drawn(second);
+    await second.until("window.suminosuke.audioState() === 'suspended'", 'the sound resting after 引');
   });
 
   await check('two messages in a row are shown one after the other', async () => {

@@ -4,11 +4,11 @@
 // (the same arguments as browser_test.mjs). Drives WebKitGTK's MiniBrowser
 // through WebKitWebDriver (Debian's webkit2gtk-driver) on the X server of
 // DISPLAY, or on an Xvfb of its own when there is none: the start screen,
-// 曜 against the desktop's board, its voice decoded, 刀 written through the
-// page's Pointer Events (right to the flower circle, then with a stroke
-// reversed), the offline cache in charge, and a reload with the server
-// stopped. Without WebKitWebDriver it says so and ends with 77, which CTest
-// counts as skipped.
+// 曜 against the desktop's board, its voice decoded, the sound resting
+// between voices and woken by the next tap, 刀 written through the page's
+// Pointer Events (right to the flower circle, then with a stroke reversed),
+// the offline cache in charge, and a reload with the server stopped. Without
+// WebKitWebDriver it says so and ends with 77, which CTest counts as skipped.
 import assert from 'node:assert/strict';
 import { execFileSync, spawn } from 'node:child_process';
 import { existsSync, mkdirSync, writeFileSync } from 'node:fs';
@@ -217,6 +217,14 @@ try {
     await compareBoard(session, '曜', '曜');
     await session.until("window.suminosuke.voicesStarted().some(([name]) => name === '曜.m4a')", 'the voice of 曜');
     await session.screenshot(join(out, 'webkit-drawn.png'));
+  });
+
+  await check('WebKit: between voices the sound rests, and the next tap wakes it for its voice', async () => {
+    await session.until("window.suminosuke.audioState() === 'suspended'", 'the sound resting after 曜');
+    await session.run('window.suminosuke.voicesStarted().length = 0;');
+    await drawKanji(session, '曜');
+    await session.until("window.suminosuke.voicesStarted().some(([name]) => name === '曜.m4a')", 'the voice of 曜');
+    await session.until("window.suminosuke.audioState() === 'suspended'", 'the sound resting after 曜 again');
   });
 
   await check('WebKit: 刀 written through Pointer Events, right to the flower circle, then with a stroke reversed', async () => {

@@ -16,6 +16,8 @@ export class BoardCanvas {
     // The strokes' numbers lie on a canvas of their own over the board, so
     // that the dots drawn later stay under them and they can go again
     // without touching the picture. Kept as shares of the area, for a resize.
+    // Without numbers it is hidden: the browser then composes the board
+    // alone at every frame that changes it.
     this.numbers = [];
     this.overlay = document.createElement('canvas');
     this.overlay.className = 'board-numbers';
@@ -59,6 +61,7 @@ export class BoardCanvas {
   paintNumbers() {
     const c = this.overlayContext;
     c.clearRect(0, 0, this.overlay.width, this.overlay.height);
+    this.overlay.hidden = this.numbers.length === 0;
     c.save();
     c.translate(this.border, this.border);
     c.textAlign = 'center';

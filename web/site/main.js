@@ -408,9 +408,11 @@ async function main() {
   addEventListener('resize', layOut);
   wireControls();
   wireStart();
-  // Once every file is kept offline, the voices' files come from there ahead of their taps.
+  // Once every file is kept offline, the voices' files come from there ahead
+  // of their taps, between drawings.
   const writingSounds = core.UTF8ToString(core._sm_writing_sounds()).split('\n').filter(Boolean);
-  offlineCache.whenReady(() => sound.warm([...catalogue.map((entry) => entry.sound), ...writingSounds]));
+  offlineCache.whenReady(() => sound.warm([...catalogue.map((entry) => entry.sound), ...writingSounds],
+    () => core._sm_busy() !== 0));
   offlineCache.start('sw.js');
   // A level saved in another tab of the site holds here too.
   addEventListener('storage', (event) => {
@@ -441,6 +443,7 @@ window.suminosuke = {
   played,
   offline: () => offlineCache.state,
   voicesStarted: () => sound.started,
+  audioState: () => (sound.context ? sound.context.state : 'none'),
   writing: () => core._sm_writing(),
   writingSentence: () => core.UTF8ToString(core._sm_writing_sentence()),
 };

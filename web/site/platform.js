@@ -58,6 +58,7 @@ export class Sound {
     this.decoded = new Map();
     this.playing = null;
     this.requests = 0;
+    this.turns = Promise.resolve();
     // What was started, for the browser test: [name, milliseconds from the request].
     this.started = [];
   }
@@ -75,22 +76,47 @@ export class Sound {
     silence.start();
   }
 
-  // Starts the named sound ("活.wav") and returns at once.
+  // Starts the named sound ("活.wav") and returns at once. Between sounds the
+  // context rests (a running one costs about a hundredth of a core); it is
+  // woken here, at the tap, while the voice is fetched and decoded.
   play(wavName) {
     if (!this.context) return;
     const name = wavName.replace(/\.wav$/, '.m4a');
     const request = ++this.requests;
     const asked = performance.now();
     this.stop();
+    const awake = this.turn(() => this.context.resume());
     this.buffer(name).then((buffer) => {
-      if (!buffer || request !== this.requests) return;
+      if (request !== this.requests) return;
+      if (!buffer) {
+        this.rest();
+        return;
+      }
       const source = this.context.createBufferSource();
       source.buffer = buffer;
       source.connect(this.context.destination);
+      source.onended = () => {
+        if (this.playing !== source) return;
+        this.playing = null;
+        this.rest();
+      };
       source.start();
       this.playing = source;
-      this.started.push([name, performance.now() - asked]);
+      awake.then(() => this.started.push([name, performance.now() - asked]));
     });
+  }
+
+  // Resting and waking take turns: a context told to rest while it still
+  // wakes can be left saying that it runs while its time stands still.
+  turn(change) {
+    this.turns = this.turns.then(change).catch(() => {});
+    return this.turns;
+  }
+
+  // Once nothing plays and no sound is on its way.
+  rest() {
+    const request = this.requests;
+    this.turn(() => (this.playing || request !== this.requests ? null : this.context.suspend()));
   }
 
   stop() {
@@ -119,9 +145,12 @@ export class Sound {
   // Fetches the files of the named sounds ("活.wav") one after the other,
   // while nothing else is going on: from the offline cache, a voice then
   // starts a few milliseconds after its tap, not a few tens.
-  async warm(wavNames) {
+  // `busy` holds them back while a drawing goes on.
+  async warm(wavNames, busy = () => false) {
+    const pause = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
     for (const wavName of wavNames) {
-      await new Promise((resolve) => setTimeout(resolve, 20));
+      await pause(20);
+      while (busy()) await pause(250);
       await this.file(wavName.replace(/\.wav$/, '.m4a'));
     }
   }
