@@ -3,8 +3,8 @@
 
 #include <QPainter>
 
+#include <algorithm>
 #include <cmath>
-#include <cstring>
 
 namespace suminosuke {
 
@@ -14,6 +14,19 @@ namespace {
 constexpr double LargestSpriteRadius = 32;
 constexpr double FarthestSpriteCentre = 1 << 20;
 
+// A premultiplied pixel under black of this coverage, as the painter blends
+// it: each channel times (255 - coverage) / 255, rounded as the painter
+// rounds, plus the coverage as alpha. Two channels at a time in 16 bits
+// each, four in all in one 64-bit word.
+inline std::uint32_t UnderBlack(std::uint32_t pixel, std::uint32_t coverage)
+{
+    constexpr std::uint64_t Channels = 0x00ff00ff00ff00ffULL;
+    std::uint64_t t = ((std::uint64_t(pixel) | (std::uint64_t(pixel) << 24)) & Channels) * (255 - coverage);
+    t = (t + ((t >> 8) & Channels) + 0x0080008000800080ULL) >> 8;
+    t &= Channels;
+    return (std::uint32_t(t) | std::uint32_t(t >> 24)) + (coverage << 24);
+}
+
 } // namespace
 
 bool DotSprites::fits(const QPointF& centre, double radius, double penWidth)
@@ -22,22 +35,23 @@ bool DotSprites::fits(const QPointF& centre, double radius, double penWidth)
            std::fabs(centre.y()) <= FarthestSpriteCentre;
 }
 
-void DotSprites::startAtlas(double radius, double penWidth, int steps)
+void DotSprites::startSprites(double radius, double penWidth, int steps)
 {
     radius_ = radius;
     penWidth_ = penWidth;
     steps_ = steps;
     margin_ = int(std::ceil(radius + penWidth / 2));
-    const int size = 2 * margin_ + 1;
-    atlas_ = QImage(steps * size, steps * size, QImage::Format_ARGB32_Premultiplied);
-    drawn_.assign(std::size_t(steps) * std::size_t(steps), false);
+    size_ = 2 * margin_ + 1;
+    const std::size_t sprites = std::size_t(steps) * std::size_t(steps);
+    coverage_.assign(sprites * std::size_t(size_) * std::size_t(size_), 0);
+    coverage_.shrink_to_fit();
+    drawn_.assign(sprites, false);
     rowsDrawnAhead_ = 0;
-    scratch_ = QImage(size, size, QImage::Format_ARGB32_Premultiplied);
+    scratch_ = QImage(size_, size_, QImage::Format_ARGB32_Premultiplied);
 }
 
 void DotSprites::drawSprite(int fractionX, int fractionY)
 {
-    const int size = 2 * margin_ + 1;
     scratch_.fill(Qt::transparent);
     {
         QPainter painter(&scratch_);
@@ -47,15 +61,21 @@ void DotSprites::drawSprite(int fractionX, int fractionY)
         painter.drawEllipse(QPointF(margin_ + double(fractionX) / steps_, margin_ + double(fractionY) / steps_),
                             radius_, radius_);
     }
-    for (int y = 0; y < size; ++y)
-        std::memcpy(atlas_.scanLine(fractionY * size + y) + std::size_t(fractionX * size) * sizeof(QRgb),
-                    scratch_.constScanLine(y), std::size_t(size) * sizeof(QRgb));
+    // Black premultiplied: the colour channels are all 0, the alpha is all.
+    std::uint8_t* out = coverage_.data() +
+                        (std::size_t(fractionY) * std::size_t(steps_) + std::size_t(fractionX)) * std::size_t(size_) *
+                            std::size_t(size_);
+    for (int y = 0; y < size_; ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(scratch_.constScanLine(y));
+        for (int x = 0; x < size_; ++x)
+            *out++ = std::uint8_t(qAlpha(line[x]));
+    }
 }
 
 void DotSprites::use(double radius, double penWidth, int steps)
 {
     if (radius_ != radius || penWidth_ != penWidth || steps_ != steps)
-        startAtlas(radius, penWidth, steps);
+        startSprites(radius, penWidth, steps);
 }
 
 bool DotSprites::drawAhead(double radius, double penWidth, int steps)
@@ -63,33 +83,50 @@ bool DotSprites::drawAhead(double radius, double penWidth, int steps)
     use(radius, penWidth, steps);
     if (rowsDrawnAhead_ < steps_) {
         const int fractionY = rowsDrawnAhead_++;
-        for (int fractionX = 0; fractionX < steps_; ++fractionX) {
-            const std::size_t index = std::size_t(fractionY) * std::size_t(steps_) + std::size_t(fractionX);
-            if (!drawn_[index]) {
-                drawn_[index] = true;
-                drawSprite(fractionX, fractionY);
-            }
-        }
+        for (int fractionX = 0; fractionX < steps_; ++fractionX)
+            sprite(fractionX, fractionY);
     }
     return rowsDrawnAhead_ < steps_;
 }
 
-void DotSprites::draw(QPainter& painter, const QPointF& centre, double radius, double penWidth, int steps)
+const std::uint8_t* DotSprites::sprite(int fractionX, int fractionY)
+{
+    const std::size_t index = std::size_t(fractionY) * std::size_t(steps_) + std::size_t(fractionX);
+    if (!drawn_[index]) {
+        drawn_[index] = true;
+        drawSprite(fractionX, fractionY);
+    }
+    return coverage_.data() + index * std::size_t(size_) * std::size_t(size_);
+}
+
+void DotSprites::draw(QImage& picture, const QPointF& centre, double radius, double penWidth, int steps)
 {
     use(radius, penWidth, steps);
     const long long stepsX = std::llround(centre.x() * steps);
     const long long stepsY = std::llround(centre.y() * steps);
     const int x = int(std::floor(double(stepsX) / steps));
     const int y = int(std::floor(double(stepsY) / steps));
-    const int fractionX = int(stepsX - (long long)x * steps);
-    const int fractionY = int(stepsY - (long long)y * steps);
-    const std::size_t index = std::size_t(fractionY) * std::size_t(steps) + std::size_t(fractionX);
-    if (!drawn_[index]) {
-        drawn_[index] = true;
-        drawSprite(fractionX, fractionY);
+    const std::uint8_t* coverage = sprite(int(stepsX - (long long)x * steps), int(stepsY - (long long)y * steps));
+    // The sprite's part that lies on the picture.
+    const int left = x - margin_, top = y - margin_;
+    const int fromX = std::max(0, -left), toX = std::min(size_, picture.width() - left);
+    const int fromY = std::max(0, -top), toY = std::min(size_, picture.height() - top);
+    if (fromX >= toX || fromY >= toY)
+        return;
+    uchar* bits = picture.bits();
+    const qsizetype stride = picture.bytesPerLine();
+    for (int row = fromY; row < toY; ++row) {
+        auto* line = reinterpret_cast<std::uint32_t*>(bits + (top + row) * stride);
+        const std::uint8_t* cover = coverage + row * size_;
+        for (int column = fromX; column < toX; ++column) {
+            const std::uint32_t c = cover[column];
+            std::uint32_t& pixel = line[left + column];
+            if (c == 255)
+                pixel = 0xff000000u;
+            else if (c != 0)
+                pixel = UnderBlack(pixel, c);
+        }
     }
-    const int size = 2 * margin_ + 1;
-    painter.drawImage(QPoint(x - margin_, y - margin_), atlas_, QRect(fractionX * size, fractionY * size, size, size));
 }
 
 } // namespace suminosuke
