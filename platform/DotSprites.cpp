@@ -45,6 +45,8 @@ void DotSprites::startSprites(double radius, double penWidth, int steps)
     const std::size_t sprites = std::size_t(steps) * std::size_t(steps);
     coverage_.assign(sprites * std::size_t(size_) * std::size_t(size_), 0);
     coverage_.shrink_to_fit();
+    rows_.assign(sprites * std::size_t(size_), Row{});
+    rows_.shrink_to_fit();
     drawn_.assign(sprites, false);
     rowsDrawnAhead_ = 0;
     scratch_ = QImage(size_, size_, QImage::Format_ARGB32_Premultiplied);
@@ -62,13 +64,25 @@ void DotSprites::drawSprite(int fractionX, int fractionY)
                             radius_, radius_);
     }
     // Black premultiplied: the colour channels are all 0, the alpha is all.
-    std::uint8_t* out = coverage_.data() +
-                        (std::size_t(fractionY) * std::size_t(steps_) + std::size_t(fractionX)) * std::size_t(size_) *
-                            std::size_t(size_);
-    for (int y = 0; y < size_; ++y) {
+    const std::size_t index = std::size_t(fractionY) * std::size_t(steps_) + std::size_t(fractionX);
+    std::uint8_t* out = coverage_.data() + index * std::size_t(size_) * std::size_t(size_);
+    Row* rows = rows_.data() + index * std::size_t(size_);
+    for (int y = 0; y < size_; ++y, out += size_) {
         const auto* line = reinterpret_cast<const QRgb*>(scratch_.constScanLine(y));
         for (int x = 0; x < size_; ++x)
-            *out++ = std::uint8_t(qAlpha(line[x]));
+            out[x] = std::uint8_t(qAlpha(line[x]));
+        int begin = 0, end = size_;
+        while (begin < end && out[begin] == 0)
+            ++begin;
+        while (end > begin && out[end - 1] == 0)
+            --end;
+        int fullBegin = begin;
+        while (fullBegin < end && out[fullBegin] != 255)
+            ++fullBegin;
+        int fullEnd = fullBegin;
+        while (fullEnd < end && out[fullEnd] == 255)
+            ++fullEnd;
+        rows[y] = {std::uint8_t(begin), std::uint8_t(fullBegin), std::uint8_t(fullEnd), std::uint8_t(end)};
     }
 }
 
@@ -89,14 +103,14 @@ bool DotSprites::drawAhead(double radius, double penWidth, int steps)
     return rowsDrawnAhead_ < steps_;
 }
 
-const std::uint8_t* DotSprites::sprite(int fractionX, int fractionY)
+std::size_t DotSprites::sprite(int fractionX, int fractionY)
 {
     const std::size_t index = std::size_t(fractionY) * std::size_t(steps_) + std::size_t(fractionX);
     if (!drawn_[index]) {
         drawn_[index] = true;
         drawSprite(fractionX, fractionY);
     }
-    return coverage_.data() + index * std::size_t(size_) * std::size_t(size_);
+    return index;
 }
 
 void DotSprites::draw(QImage& picture, const QPointF& centre, double radius, double penWidth, int steps)
@@ -106,7 +120,9 @@ void DotSprites::draw(QImage& picture, const QPointF& centre, double radius, dou
     const long long stepsY = std::llround(centre.y() * steps);
     const int x = int(std::floor(double(stepsX) / steps));
     const int y = int(std::floor(double(stepsY) / steps));
-    const std::uint8_t* coverage = sprite(int(stepsX - (long long)x * steps), int(stepsY - (long long)y * steps));
+    const std::size_t index = sprite(int(stepsX - (long long)x * steps), int(stepsY - (long long)y * steps));
+    const std::uint8_t* coverage = coverage_.data() + index * std::size_t(size_) * std::size_t(size_);
+    const Row* rows = rows_.data() + index * std::size_t(size_);
     // The sprite's part that lies on the picture.
     const int left = x - margin_, top = y - margin_;
     const int fromX = std::max(0, -left), toX = std::min(size_, picture.width() - left);
@@ -116,16 +132,21 @@ void DotSprites::draw(QImage& picture, const QPointF& centre, double radius, dou
     uchar* bits = picture.bits();
     const qsizetype stride = picture.bytesPerLine();
     for (int row = fromY; row < toY; ++row) {
-        auto* line = reinterpret_cast<std::uint32_t*>(bits + (top + row) * stride);
+        std::uint32_t* line = reinterpret_cast<std::uint32_t*>(bits + (top + row) * stride);
         const std::uint8_t* cover = coverage + row * size_;
-        for (int column = fromX; column < toX; ++column) {
-            const std::uint32_t c = cover[column];
-            std::uint32_t& pixel = line[left + column];
-            if (c == 255)
-                pixel = 0xff000000u;
-            else if (c != 0)
-                pixel = UnderBlack(pixel, c);
-        }
+        const Row& span = rows[row];
+        const int begin = std::max<int>(span.begin, fromX), end = std::min<int>(span.end, toX);
+        if (begin >= end)
+            continue;
+        const int fullBegin = std::clamp<int>(span.fullBegin, begin, end);
+        const int fullEnd = std::clamp<int>(span.fullEnd, fullBegin, end);
+        // Pixels of no coverage stay as they are; one of full coverage
+        // outside the run is made black by the blend as well.
+        for (int column = begin; column < fullBegin; ++column)
+            line[left + column] = UnderBlack(line[left + column], cover[column]);
+        std::fill(line + left + fullBegin, line + left + fullEnd, 0xff000000u);
+        for (int column = fullEnd; column < end; ++column)
+            line[left + column] = UnderBlack(line[left + column], cover[column]);
     }
 }
 

@@ -39,7 +39,8 @@ public:
 private:
     void use(double radius, double penWidth, int steps);
     void startSprites(double radius, double penWidth, int steps);
-    const std::uint8_t* sprite(int fractionX, int fractionY);
+    // The index of the sprite, drawn when it is not yet.
+    std::size_t sprite(int fractionX, int fractionY);
     void drawSprite(int fractionX, int fractionY);
 
     double radius_ = 0;
@@ -50,6 +51,12 @@ private:
     // The coverage of every sprite, one after the other, `size_` rows of
     // `size_` bytes each.
     std::vector<std::uint8_t> coverage_;
+    // Where each row of a sprite is covered at all and, within that, the
+    // run covered fully, which is simply made black.
+    struct Row {
+        std::uint8_t begin, fullBegin, fullEnd, end;
+    };
+    std::vector<Row> rows_;
     std::vector<bool> drawn_;
     int rowsDrawnAhead_ = 0;
     // A new sprite is drawn here, alone, and its coverage kept.
