@@ -152,6 +152,14 @@ void DrawingBoard::showChanges()
         repaint(pixels);
 }
 
+void DrawingBoard::showChangesNow()
+{
+    if (!showTimer_.isActive())
+        return;
+    showTimer_.stop();
+    showChanges();
+}
+
 void DrawingBoard::setBackColour(int colour)
 {
     background_ = PaletteColour(colour);

@@ -39,6 +39,8 @@ void DrawingTimer::turn(bool woken)
             break;
     }
     inTurn_ = false;
+    if (show_)
+        show_();
     if (!next) {
         timer_.stop();
         return;

@@ -513,7 +513,7 @@ int RunMeasuredProgram(int argc, char* argv[])
             sound.play(QString::fromLocal8Bit(voice));
         DotTimes recorder(*board);
         std::int16_t level = Level;
-        bench::DrawInRealTime(file, level, tables, recorder, clock);
+        bench::DrawInRealTime(file, level, tables, recorder, clock, [board] { board->showChangesNow(); });
         drawn[std::size_t(d)] = recorder.drawn;
         starts[std::size_t(d)] = recorder.scheduleStart;
         QCoreApplication::processEvents();
