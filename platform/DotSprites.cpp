@@ -43,10 +43,10 @@ void DotSprites::startSprites(double radius, double penWidth, int steps)
     margin_ = int(std::ceil(radius + penWidth / 2));
     size_ = 2 * margin_ + 1;
     const std::size_t sprites = std::size_t(steps) * std::size_t(steps);
-    coverage_.assign(sprites * std::size_t(size_) * std::size_t(size_), 0);
-    coverage_.shrink_to_fit();
     rows_.assign(sprites * std::size_t(size_), Row{});
     rows_.shrink_to_fit();
+    edges_.clear();
+    edges_.shrink_to_fit();
     drawn_.assign(sprites, false);
     rowsDrawnAhead_ = 0;
     scratch_ = QImage(size_, size_, QImage::Format_ARGB32_Premultiplied);
@@ -65,24 +65,27 @@ void DotSprites::drawSprite(int fractionX, int fractionY)
     }
     // Black premultiplied: the colour channels are all 0, the alpha is all.
     const std::size_t index = std::size_t(fractionY) * std::size_t(steps_) + std::size_t(fractionX);
-    std::uint8_t* out = coverage_.data() + index * std::size_t(size_) * std::size_t(size_);
     Row* rows = rows_.data() + index * std::size_t(size_);
-    for (int y = 0; y < size_; ++y, out += size_) {
+    std::vector<std::uint8_t> out(static_cast<std::size_t>(size_));
+    for (int y = 0; y < size_; ++y) {
         const auto* line = reinterpret_cast<const QRgb*>(scratch_.constScanLine(y));
         for (int x = 0; x < size_; ++x)
-            out[x] = std::uint8_t(qAlpha(line[x]));
+            out[std::size_t(x)] = std::uint8_t(qAlpha(line[x]));
         int begin = 0, end = size_;
-        while (begin < end && out[begin] == 0)
+        while (begin < end && out[std::size_t(begin)] == 0)
             ++begin;
-        while (end > begin && out[end - 1] == 0)
+        while (end > begin && out[std::size_t(end - 1)] == 0)
             --end;
         int fullBegin = begin;
-        while (fullBegin < end && out[fullBegin] != 255)
+        while (fullBegin < end && out[std::size_t(fullBegin)] != 255)
             ++fullBegin;
         int fullEnd = fullBegin;
-        while (fullEnd < end && out[fullEnd] == 255)
+        while (fullEnd < end && out[std::size_t(fullEnd)] == 255)
             ++fullEnd;
-        rows[y] = {std::uint8_t(begin), std::uint8_t(fullBegin), std::uint8_t(fullEnd), std::uint8_t(end)};
+        rows[y] = {std::uint8_t(begin), std::uint8_t(fullBegin), std::uint8_t(fullEnd), std::uint8_t(end),
+                   std::uint32_t(edges_.size())};
+        edges_.insert(edges_.end(), out.begin() + begin, out.begin() + fullBegin);
+        edges_.insert(edges_.end(), out.begin() + fullEnd, out.begin() + end);
     }
 }
 
@@ -121,7 +124,6 @@ void DotSprites::draw(QImage& picture, const QPointF& centre, double radius, dou
     const int x = int(std::floor(double(stepsX) / steps));
     const int y = int(std::floor(double(stepsY) / steps));
     const std::size_t index = sprite(int(stepsX - (long long)x * steps), int(stepsY - (long long)y * steps));
-    const std::uint8_t* coverage = coverage_.data() + index * std::size_t(size_) * std::size_t(size_);
     const Row* rows = rows_.data() + index * std::size_t(size_);
     // The sprite's part that lies on the picture.
     const int left = x - margin_, top = y - margin_;
@@ -133,20 +135,22 @@ void DotSprites::draw(QImage& picture, const QPointF& centre, double radius, dou
     const qsizetype stride = picture.bytesPerLine();
     for (int row = fromY; row < toY; ++row) {
         std::uint32_t* line = reinterpret_cast<std::uint32_t*>(bits + (top + row) * stride);
-        const std::uint8_t* cover = coverage + row * size_;
         const Row& span = rows[row];
         const int begin = std::max<int>(span.begin, fromX), end = std::min<int>(span.end, toX);
         if (begin >= end)
             continue;
         const int fullBegin = std::clamp<int>(span.fullBegin, begin, end);
         const int fullEnd = std::clamp<int>(span.fullEnd, fullBegin, end);
-        // Pixels of no coverage stay as they are; one of full coverage
+        // The coverage of the pixels before the full run, then of those after
+        // it. Pixels of no coverage stay as they are; one of full coverage
         // outside the run is made black by the blend as well.
+        const std::uint8_t* edges = edges_.data() + span.edges;
+        const int afterFrom = span.fullBegin - span.begin - span.fullEnd;
         for (int column = begin; column < fullBegin; ++column)
-            line[left + column] = UnderBlack(line[left + column], cover[column]);
+            line[left + column] = UnderBlack(line[left + column], edges[column - span.begin]);
         std::fill(line + left + fullBegin, line + left + fullEnd, 0xff000000u);
         for (int column = fullEnd; column < end; ++column)
-            line[left + column] = UnderBlack(line[left + column], cover[column]);
+            line[left + column] = UnderBlack(line[left + column], edges[afterFrom + column]);
     }
 }
 

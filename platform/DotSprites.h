@@ -16,11 +16,12 @@ namespace suminosuke {
 // leaves.
 //
 // A sprite is chosen by where the dot's centre falls within a device pixel,
-// in `steps` steps across and down. A black sprite is all in its coverage,
-// so each is kept as one byte a pixel, and blended straight into the
-// picture with the same arithmetic as the painter's source-over of the black
-// premultiplied sprite: the picture is the same to the bit, without a
-// painter's call and a conversion to colour per dot. drawAhead draws them
+// in `steps` steps across and down. A black sprite is all in its coverage:
+// each row keeps where it is fully covered, which is simply made black, and
+// one byte of coverage for each pixel at its edges, which is blended straight
+// into the picture with the same arithmetic as the painter's source-over of
+// the black premultiplied sprite. The picture is the same to the bit,
+// without a painter's call and a conversion to colour per dot. drawAhead draws them
 // before they are needed, a row at a time; one not drawn yet is drawn when
 // it is first needed. Sizes and positions are in device pixels.
 class DotSprites {
@@ -48,15 +49,16 @@ private:
     int steps_ = 0;
     int margin_ = 0;
     int size_ = 0;
-    // The coverage of every sprite, one after the other, `size_` rows of
-    // `size_` bytes each.
-    std::vector<std::uint8_t> coverage_;
-    // Where each row of a sprite is covered at all and, within that, the
-    // run covered fully, which is simply made black.
+    // Where each row of a sprite is covered at all and, within that, the run
+    // covered fully; the coverage of the pixels before and after that run
+    // lies in edges_ from `edges` on. A sprite's rows are `size_` rows from
+    // its index times `size_` on.
     struct Row {
         std::uint8_t begin, fullBegin, fullEnd, end;
+        std::uint32_t edges;
     };
     std::vector<Row> rows_;
+    std::vector<std::uint8_t> edges_;
     std::vector<bool> drawn_;
     int rowsDrawnAhead_ = 0;
     // A new sprite is drawn here, alone, and its coverage kept.
