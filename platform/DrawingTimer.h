@@ -77,6 +77,8 @@ public:
 
 private:
     void turn(bool woken);
+    // Sets the timer for the next turn, or stops it when nothing is next.
+    void schedule(std::optional<Duration> next);
 
     Clock& clock_;
     Advance advance_;

@@ -59,6 +59,7 @@ private slots:
     void keepsTheScheduleOfManyShortPausesOneTurnAFrame();
     void inputReachesTheWindowDuringADrawing();
     void showsOnceAtTheEndOfEachTurn();
+    void aSlowScreenAddsNoTurns();
 };
 
 void DrawingTimerTest::drawsEachItemNeverMoreThanTheLeadEarly()
@@ -168,6 +169,31 @@ void DrawingTimerTest::showsOnceAtTheEndOfEachTurn()
     QVERIFY2(seen.contains(QStringLiteral("aa")), qPrintable(seen)); // a flat-out turn asked more than once
     QCOMPARE(shownDrawn.back(), schedule.dues.size());
     QVERIFY(std::is_sorted(shownDrawn.begin(), shownDrawn.end()));
+}
+
+void DrawingTimerTest::aSlowScreenAddsNoTurns()
+{
+    // Items a millisecond apart, as at level 5, and a screen that takes 3 ms
+    // to show each turn: still about one turn a frame, not a second turn
+    // after every show.
+    ElapsedClock clock;
+    DrawingTimer timer(clock);
+    Schedule schedule{{}, {}, 0, &clock};
+    const Duration start = clock.now();
+    for (int i = 0; i < 400; ++i)
+        schedule.dues.push_back(start + i * 1ms);
+    int shows = 0;
+    timer.setDrawing([&](Duration upTo, long long maxDots) { return schedule(upTo, maxDots); });
+    timer.setShow([&] {
+        ++shows;
+        const Duration until = clock.now() + 3ms;
+        while (clock.now() < until) {
+        }
+    });
+    timer.run();
+    QTRY_VERIFY(!timer.active());
+    const auto frames = (schedule.drawnAt.back() - start) / DrawingTimer::FrameInterval;
+    QVERIFY2(shows <= frames + frames / 4 + 3, qPrintable(QStringLiteral("%1 shows in %2 frames").arg(shows).arg(frames)));
 }
 
 QTEST_MAIN(DrawingTimerTest)
