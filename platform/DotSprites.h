@@ -21,9 +21,10 @@ namespace suminosuke {
 // one byte of coverage for each pixel at its edges, which is blended straight
 // into the picture with the same arithmetic as the painter's source-over of
 // the black premultiplied sprite. The picture is the same to the bit,
-// without a painter's call and a conversion to colour per dot. drawAhead draws them
-// before they are needed, a row at a time; one not drawn yet is drawn when
-// it is first needed. Sizes and positions are in device pixels.
+// without a painter's call and a conversion to colour per dot. drawAhead
+// draws the sprites before they are needed, a row at a time; one not drawn
+// yet is drawn when it is first needed. Sizes and positions are in device
+// pixels.
 class DotSprites {
 public:
     // Whether a dot of this radius and outline width at this centre is small

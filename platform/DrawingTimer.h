@@ -35,9 +35,9 @@ public:
     virtual Duration now() = 0;
     virtual void setDrawing(Advance advance) = 0;
     // What shows the drawing on the screen: asked once at the end of each
-    // turn that drew, however many times the turn asked the drawing, so
-    // that the screen is updated in that turn of the event loop and not in
-    // one more. A driver that draws at once may leave it to the board.
+    // turn, however many times the turn asked the drawing, so that the
+    // screen is updated in that turn of the event loop and not in one more.
+    // A driver that draws at once may leave it to the board.
     virtual void setShow(std::function<void()> show) { (void)show; }
     // Something has changed the drawing (started, stopped, stepped): it is
     // asked at once and from then on as it says.
