@@ -107,6 +107,7 @@ Form1::Form1(Services& services)
                 next = next ? std::min(*next, *cue) : *cue;
         return next;
     });
+    services_.drawing.setShow([this] { Picture1->showChangesNow(); });
     createTeacherControls();
     createWritingControls();
     placeClientArea(MainWindowLayout().clientLeft, MainWindowLayout().clientTop);
@@ -118,6 +119,7 @@ Form1::Form1(Services& services)
 Form1::~Form1()
 {
     services_.drawing.setDrawing(nullptr);
+    services_.drawing.setShow(nullptr);
     pen_->setSession(nullptr);
     writing_.reset();
     closeOtherWindows();

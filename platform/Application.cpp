@@ -8,10 +8,12 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QFont>
+#include <QIconEngine>
 #include <QKeyEvent>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QPainter>
+#include <QPointer>
 #include <QProxyStyle>
 #include <QScreen>
 #include <QStyleOption>
@@ -25,12 +27,64 @@ namespace suminosuke {
 
 namespace {
 
+class PlainFocusStyle;
+
+// An icon of the style made only when it is first drawn or measured.
+class StyleIconOnFirstUse : public QIconEngine {
+public:
+    StyleIconOnFirstUse(PlainFocusStyle& style, QStyle::StandardPixmap which) : style_(&style), which_(which) {}
+
+    QIconEngine* clone() const override { return new StyleIconOnFirstUse(*this); }
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override
+    {
+        icon().paint(painter, rect, Qt::AlignCenter, mode, state);
+    }
+    QSize actualSize(const QSize& size, QIcon::Mode mode, QIcon::State state) override
+    {
+        return icon().actualSize(size, mode, state);
+    }
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override
+    {
+        return icon().pixmap(size, mode, state);
+    }
+    QPixmap scaledPixmap(const QSize& size, QIcon::Mode mode, QIcon::State state, qreal scale) override
+    {
+        return icon().pixmap(size, scale, mode, state);
+    }
+    QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override
+    {
+        return icon().availableSizes(mode, state);
+    }
+    bool isNull() override { return icon().isNull(); }
+
+private:
+    const QIcon& icon();
+
+    QPointer<PlainFocusStyle> style_;
+    QStyle::StandardPixmap which_;
+    bool made_ = false;
+    QIcon icon_;
+};
+
 // Draws a ring in the highlight colour inside a focused push button, so a
 // child using the keyboard sees at once where the focus is; the platform
 // style alone marks it faintly or not at all.
 class PlainFocusStyle : public QProxyStyle {
 public:
     using QProxyStyle::QProxyStyle;
+
+    // The icon of the button that a menu bar shows when its titles do not
+    // fit, which the program's fixed windows never need, is made when it is
+    // first drawn: making it reads an image file, and the first image file
+    // loads all of Qt's image format plugins, before the first window is
+    // painted.
+    QIcon standardIcon(StandardPixmap which, const QStyleOption* option, const QWidget* widget) const override
+    {
+        if (!option && (which == SP_ToolBarHorizontalExtensionButton || which == SP_ToolBarVerticalExtensionButton))
+            return QIcon(new StyleIconOnFirstUse(const_cast<PlainFocusStyle&>(*this), which));
+        return QProxyStyle::standardIcon(which, option, widget);
+    }
+    QIcon platformIcon(StandardPixmap which) const { return QProxyStyle::standardIcon(which, nullptr, nullptr); }
 
     void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
                      const QWidget* widget) const override
@@ -58,6 +112,15 @@ public:
         return QProxyStyle::styleHint(hint, option, widget, returnData);
     }
 };
+
+const QIcon& StyleIconOnFirstUse::icon()
+{
+    if (!made_ && style_) {
+        icon_ = style_->platformIcon(which_);
+        made_ = true;
+    }
+    return icon_;
+}
 
 // Enter and the keypad's Enter press the focused button, as Space does, in
 // every window: the program's windows are main windows, whose buttons Qt

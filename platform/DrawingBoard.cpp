@@ -152,6 +152,14 @@ void DrawingBoard::showChanges()
         repaint(pixels);
 }
 
+void DrawingBoard::showChangesNow()
+{
+    if (!showTimer_.isActive())
+        return;
+    showTimer_.stop();
+    showChanges();
+}
+
 void DrawingBoard::setBackColour(int colour)
 {
     background_ = PaletteColour(colour);
@@ -196,7 +204,7 @@ void DrawingBoard::drawCircle(double x, double y, double radius)
     const double r = geometry_.deviceLength(radius);
     const double penWidth = outlinePen_.widthF();
     if (drawsBlackDots() && DotSprites::fits(centre, r, penWidth)) {
-        dotSprites_->draw(painter, centre, r, penWidth, SpriteSteps(geometry_.ratio()));
+        dotSprites_->draw(picture_, centre, r, penWidth, SpriteSteps(geometry_.ratio()));
     } else {
         painter.setPen(outlinePen_);
         painter.setBrush(fillSolid_ ? fillBrush_ : QBrush(Qt::NoBrush));

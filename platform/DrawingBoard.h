@@ -59,6 +59,11 @@ public:
     // The strokes' numbers lie over it on the screen and are not part of it.
     const QImage& picture() const;
 
+    // Shows at once what changed since the last repaint, rather than once
+    // the event loop's turn is done: for the drawing's timer at the end of
+    // its turn.
+    void showChangesNow();
+
     // The radius, in twips, of the black dots that drawings will bring. Their
     // sprites are then drawn ahead, a row in each turn of the event loop once
     // the board has been painted, so that neither the start nor the first

@@ -38,7 +38,16 @@ void DrawingTimer::turn(bool woken)
         if (!next || *next - Lead > clock_.now() || clock_.now() - begin >= FlatOutInterval)
             break;
     }
+    schedule(next);
+    // Shown once the next turn is set: the time the screen takes does not
+    // count against the drawing's beat.
+    if (show_)
+        show_();
     inTurn_ = false;
+}
+
+void DrawingTimer::schedule(std::optional<Duration> next)
+{
     if (!next) {
         timer_.stop();
         return;

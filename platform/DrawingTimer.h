@@ -34,6 +34,11 @@ public:
     virtual ~DrawingDriver() = default;
     virtual Duration now() = 0;
     virtual void setDrawing(Advance advance) = 0;
+    // What shows the drawing on the screen: asked once at the end of each
+    // turn, however many times the turn asked the drawing, so that the
+    // screen is updated in that turn of the event loop and not in one more.
+    // A driver that draws at once may leave it to the board.
+    virtual void setShow(std::function<void()> show) { (void)show; }
     // Something has changed the drawing (started, stopped, stepped): it is
     // asked at once and from then on as it says.
     virtual void run() = 0;
@@ -66,14 +71,18 @@ public:
 
     Duration now() override { return clock_.now(); }
     void setDrawing(Advance advance) override { advance_ = std::move(advance); }
+    void setShow(std::function<void()> show) override { show_ = std::move(show); }
     void run() override;
     bool active() const { return timer_.isActive(); }
 
 private:
     void turn(bool woken);
+    // Sets the timer for the next turn, or stops it when nothing is next.
+    void schedule(std::optional<Duration> next);
 
     Clock& clock_;
     Advance advance_;
+    std::function<void()> show_;
     QTimer timer_;
     Duration wakeAt_{};
     Duration lastTurn_{};

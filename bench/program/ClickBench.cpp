@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // The main window with real sound, started in a run directory without the
-// greeting: clicks 活 a few times, each after a quiet spell, and prints the
-// moment of every click ("click-ns <monotonic ns>") for ClickLatency.cpp.
+// greeting: clicks 活 a few times, each after a quiet spell once the drawing
+// of the click before it is over, and prints the moment of every click
+// ("click-ns <monotonic ns>") for ClickLatency.cpp.
 
 #include "FirstPaint.h"
 
@@ -51,6 +52,10 @@ int main(int argc, char* argv[])
                 std::printf("click-ns %lld\n", bench::MonotonicNs());
                 std::fflush(stdout);
                 form1.kanjiButtons[katsu]->click();
+                // A click during a drawing waits for its end, voice and
+                // all: the next click comes once the drawing is over.
+                while (form1.drawing())
+                    settle(20);
             }
             settle(1200);
             QCoreApplication::quit();

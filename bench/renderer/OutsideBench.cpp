@@ -483,6 +483,10 @@ int RunMeasuredProgram(int argc, char* argv[])
     qputenv("QT_SCALE_FACTOR", QByteArray::number(Factor));
     QApplication app(argc, argv);
     SetProgramScaleProperty(app, Factor);
+    // Made before the window is shown, as the program makes it: the sound
+    // module is then loaded once the window has been painted, before the
+    // first drawing, and not during it.
+    QtSound sound(QStringLiteral(SUMINOSUKE_SOUND_MODULE));
     QWidget window;
     auto* board = new DrawingBoard(&window);
     PlaceTwips(board, BoardLeft, BoardTop, BoardSide, BoardSide);
@@ -499,7 +503,6 @@ int RunMeasuredProgram(int argc, char* argv[])
     // The board's drawing comes with its voice, as in the program, when the
     // build has made the voices.
     const char* voice = std::getenv("SUMINOSUKE_MEASURED_VOICE");
-    QtSound sound(QStringLiteral(SUMINOSUKE_SOUND_MODULE));
     ElapsedClock clock;
     std::vector<std::vector<std::int64_t>> drawn(Drawings);
     std::vector<std::int64_t> starts(Drawings);
@@ -510,7 +513,7 @@ int RunMeasuredProgram(int argc, char* argv[])
             sound.play(QString::fromLocal8Bit(voice));
         DotTimes recorder(*board);
         std::int16_t level = Level;
-        bench::DrawInRealTime(file, level, tables, recorder, clock);
+        bench::DrawInRealTime(file, level, tables, recorder, clock, [board] { board->showChangesNow(); });
         drawn[std::size_t(d)] = recorder.drawn;
         starts[std::size_t(d)] = recorder.scheduleStart;
         QCoreApplication::processEvents();

@@ -9,12 +9,15 @@
 #include <QApplication>
 #include <QFontInfo>
 #include <QGlyphRun>
+#include <QMenuBar>
 #include <QMessageBox>
+#include <QProxyStyle>
 #include <QPushButton>
 #include <QRawFont>
 #include <QTest>
 #include <QTextLayout>
 #include <QTimer>
+#include <QToolButton>
 
 #include <functional>
 
@@ -79,6 +82,7 @@ private slots:
     void designFontsAreSubstituted_data();
     void designFontsAreSubstituted();
     void japaneseTextUsesAJapaneseFont();
+    void overflowingMenuBarShowsTheStylesExtensionIcon();
 };
 
 void DialogsTest::initTestCase() { SetUpApplication(*qApp); }
@@ -157,6 +161,33 @@ void DialogsTest::japaneseTextUsesAJapaneseFont()
         QVERIFY2(family != QStringLiteral("Droid Sans Fallback"), qPrintable(families.join(u',')));
     }
     QVERIFY2(japanese, qPrintable(families.join(u',')));
+}
+
+void DialogsTest::overflowingMenuBarShowsTheStylesExtensionIcon()
+{
+    // The program's style makes this icon only once it is drawn; a menu bar
+    // too narrow for its titles must still show the platform style's icon.
+    QWidget window;
+    window.resize(120, 60);
+    auto* bar = new QMenuBar(&window);
+    for (const char* title : {"ファイル", "スピード", "注　意", "バージョン", "おわり"})
+        bar->addMenu(QString::fromUtf8(title));
+    bar->setGeometry(0, 0, 120, bar->sizeHint().height());
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    auto* extension = bar->findChild<QToolButton*>(QStringLiteral("qt_menubar_ext_button"));
+    QVERIFY(extension);
+    QTRY_VERIFY(extension->isVisible());
+    const auto* programStyle = qobject_cast<const QProxyStyle*>(QApplication::style());
+    QVERIFY(programStyle);
+    const QImage expected = programStyle->baseStyle()
+                                ->standardIcon(QStyle::SP_ToolBarHorizontalExtensionButton)
+                                .pixmap(QSize(16, 16))
+                                .toImage();
+    QVERIFY(!expected.isNull());
+    QCOMPARE(extension->icon().pixmap(QSize(16, 16)).toImage(), expected);
+    extension->grab(); // painting it makes no difference to it either
+    QCOMPARE(extension->icon().pixmap(QSize(16, 16)).toImage(), expected);
 }
 
 QTEST_MAIN(DialogsTest)

@@ -18,6 +18,7 @@
 
 #include <cmath>
 #include <memory>
+#include <vector>
 
 using namespace suminosuke;
 
@@ -167,6 +168,8 @@ private slots:
     void dotsAreSolidDiscs();
     void blackCirclesMatchFillPlusOutline_data();
     void blackCirclesMatchFillPlusOutline();
+    void dotsAreTheirSpritesBlendedByThePainter_data();
+    void dotsAreTheirSpritesBlendedByThePainter();
     void dotsDrawnAheadMatchDotsDrawnWhenNeeded_data();
     void dotsDrawnAheadMatchDotsDrawnWhenNeeded();
     void arcs_data();
@@ -348,6 +351,83 @@ void DrawingBoardTest::blackCirclesMatchFillPlusOutline()
                                                        .arg(y)
                                                        .arg(difference)));
         }
+}
+
+void DrawingBoardTest::dotsAreTheirSpritesBlendedByThePainter_data()
+{
+    QTest::addColumn<double>("factor");
+    for (const double factor : {1.0, 1.75, 2.5})
+        QTest::addRow("%g", factor) << factor;
+}
+
+void DrawingBoardTest::dotsAreTheirSpritesBlendedByThePainter()
+{
+    // The board blends its black dots into the picture itself. The picture
+    // must be the one the painter makes of the same sprite drawn over it, to
+    // the bit: over white, grey and light red, and cut off at every edge.
+    QFETCH(double, factor);
+    fixture_.reset();
+    testing::SetScaleForTests(factor);
+    fixture_ = std::make_unique<Fixture>();
+    QVERIFY(QTest::qWaitForWindowExposed(&fixture_->window));
+    board().setBackColour(15);
+    board().drawLine(0, 960, 1932, 960, 8);
+    board().setFillColour(12);
+    board().setFillSolid();
+    board().drawCircle(700, 900, 70);
+    QImage expected = board().picture();
+    expected.detach();
+    std::vector<QPointF> dots;
+    for (int i = 0; i < 160; ++i)
+        dots.emplace_back(500 + i * 3.7, 880 + i * 0.9); // a stroke over the line and the disc
+    for (int i = 0; i < 40; ++i)
+        dots.emplace_back(-40 + i * 51.3, 1910 - i * 0.7); // along the bottom edge, and past both sides
+    for (int i = 0; i < 40; ++i)
+        dots.emplace_back(1930 - i * 0.61, -45 + i * 49.9); // down the right edge, from above the top
+    board().setFillColour(0);
+    for (const QPointF& dot : dots)
+        board().drawCircle(dot.x(), dot.y(), 50);
+
+    // The sprite a dot is drawn from: the dot at its centre's place within
+    // a device pixel, to a 64th of one below a ratio of 2, a 32nd from there.
+    const double ratio = expected.devicePixelRatio();
+    const int steps = ratio < 2 ? 64 : 32;
+    const double radius = 50.0 / TwipsPerPixel * ratio;
+    const int margin = int(std::ceil(radius + ratio / 2));
+    QImage sprite(2 * margin + 1, 2 * margin + 1, QImage::Format_ARGB32_Premultiplied);
+    expected.setDevicePixelRatio(1);
+    {
+        QPainter painter(&expected);
+        for (const QPointF& dot : dots) {
+            const long long stepsX = std::llround((dot.x() / TwipsPerPixel + 0.5) * ratio * steps);
+            const long long stepsY = std::llround((dot.y() / TwipsPerPixel + 0.5) * ratio * steps);
+            const int x = int(std::floor(double(stepsX) / steps)), y = int(std::floor(double(stepsY) / steps));
+            sprite.fill(Qt::transparent);
+            QPainter spritePainter(&sprite);
+            spritePainter.setRenderHint(QPainter::Antialiasing);
+            spritePainter.setPen(QPen(Qt::black, ratio));
+            spritePainter.setBrush(Qt::black);
+            spritePainter.drawEllipse(QPointF(margin + double(stepsX - (long long)x * steps) / steps,
+                                              margin + double(stepsY - (long long)y * steps) / steps),
+                                      radius, radius);
+            spritePainter.end();
+            painter.drawImage(QPoint(x - margin, y - margin), sprite);
+        }
+    }
+    const QImage& picture = board().picture();
+    QCOMPARE(picture.size(), expected.size());
+    QCOMPARE(picture.format(), expected.format());
+    for (int y = 0; y < picture.height(); ++y) {
+        const auto* ours = reinterpret_cast<const QRgb*>(picture.constScanLine(y));
+        const auto* painters = reinterpret_cast<const QRgb*>(expected.constScanLine(y));
+        for (int x = 0; x < picture.width(); ++x)
+            if (ours[x] != painters[x])
+                QFAIL(qPrintable(QStringLiteral("device pixel (%1, %2) is %3, the painter's %4")
+                                     .arg(x)
+                                     .arg(y)
+                                     .arg(ours[x], 8, 16, QLatin1Char('0'))
+                                     .arg(painters[x], 8, 16, QLatin1Char('0'))));
+    }
 }
 
 void DrawingBoardTest::dotsDrawnAheadMatchDotsDrawnWhenNeeded_data()

@@ -11,6 +11,7 @@
 #include <QWidget>
 #include <qpa/qwindowsysteminterface.h>
 
+#include <algorithm>
 #include <chrono>
 #include <vector>
 
@@ -57,6 +58,8 @@ private slots:
     void drawsEachItemNeverMoreThanTheLeadEarly();
     void keepsTheScheduleOfManyShortPausesOneTurnAFrame();
     void inputReachesTheWindowDuringADrawing();
+    void showsOnceAtTheEndOfEachTurn();
+    void aSlowScreenAddsNoTurns();
 };
 
 void DrawingTimerTest::drawsEachItemNeverMoreThanTheLeadEarly()
@@ -134,6 +137,63 @@ void DrawingTimerTest::inputReachesTheWindowDuringADrawing()
     QTRY_COMPARE(window.events, (QStringList{QStringLiteral("press"), QStringLiteral("key a")}));
     QVERIFY2(timer.active(), "the input came only once the drawing was over");
     QTRY_VERIFY(!timer.active());
+}
+
+void DrawingTimerTest::showsOnceAtTheEndOfEachTurn()
+{
+    // Drawn flat out first (a turn asks many times), then at a pace: each
+    // turn is shown once, after all it drew, and the end is shown.
+    ElapsedClock clock;
+    DrawingTimer timer(clock);
+    Schedule schedule{{}, {}, 0, &clock};
+    const Duration start = clock.now();
+    for (int i = 0; i < 20 * DrawingTimer::FlatOutDots; ++i)
+        schedule.dues.push_back(start);
+    for (int i = 1; i <= 20; ++i)
+        schedule.dues.push_back(start + i * 5ms);
+    QString seen; // 'a' a call of the drawing, 's' a show
+    std::vector<std::size_t> shownDrawn;
+    timer.setDrawing([&](Duration upTo, long long maxDots) {
+        seen += u'a';
+        return schedule(upTo, maxDots);
+    });
+    timer.setShow([&] {
+        seen += u's';
+        shownDrawn.push_back(schedule.drawnAt.size());
+    });
+    timer.run();
+    QTRY_VERIFY(!timer.active());
+    QVERIFY(seen.startsWith(u'a'));
+    QVERIFY(seen.endsWith(u's'));
+    QVERIFY2(!seen.contains(QStringLiteral("ss")), qPrintable(seen));
+    QVERIFY2(seen.contains(QStringLiteral("aa")), qPrintable(seen)); // a flat-out turn asked more than once
+    QCOMPARE(shownDrawn.back(), schedule.dues.size());
+    QVERIFY(std::is_sorted(shownDrawn.begin(), shownDrawn.end()));
+}
+
+void DrawingTimerTest::aSlowScreenAddsNoTurns()
+{
+    // Items a millisecond apart, as at level 5, and a screen that takes 3 ms
+    // to show each turn: still about one turn a frame, not a second turn
+    // after every show.
+    ElapsedClock clock;
+    DrawingTimer timer(clock);
+    Schedule schedule{{}, {}, 0, &clock};
+    const Duration start = clock.now();
+    for (int i = 0; i < 400; ++i)
+        schedule.dues.push_back(start + i * 1ms);
+    int shows = 0;
+    timer.setDrawing([&](Duration upTo, long long maxDots) { return schedule(upTo, maxDots); });
+    timer.setShow([&] {
+        ++shows;
+        const Duration until = clock.now() + 3ms;
+        while (clock.now() < until) {
+        }
+    });
+    timer.run();
+    QTRY_VERIFY(!timer.active());
+    const auto frames = (schedule.drawnAt.back() - start) / DrawingTimer::FrameInterval;
+    QVERIFY2(shows <= frames + frames / 4 + 3, qPrintable(QStringLiteral("%1 shows in %2 frames").arg(shows).arg(frames)));
 }
 
 QTEST_MAIN(DrawingTimerTest)
