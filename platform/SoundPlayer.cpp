@@ -149,9 +149,9 @@ private:
 // does nothing for it; after IdleMs without a voice it is closed, and the
 // next voice opens another. It is not paused between voices instead: Qt 6.4
 // pauses and resumes a stream without asking whether the server still has
-// it, and aborts the program when the server has ended it. A voice of another format
-// or device, or one that the output does not take because the server has
-// dropped its stream, gets an output of its own.
+// it, and aborts the program when the server has ended it. A voice of
+// another format or device, or one that the output does not take because
+// the server has dropped its stream, gets an output of its own.
 //
 // Qt's PulseAudio sink runs the whole event loop, user input included, while
 // it is destroyed, which must never happen in the middle of the program's
