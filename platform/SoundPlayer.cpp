@@ -25,11 +25,18 @@ using SteadyClock = std::chrono::steady_clock;
 
 // What the audio server holds ahead of what it plays. A new voice is heard
 // after what the server holds of the one before, so this is short; Qt's
-// PulseAudio output tops it up every 20 ms from the program's event loop.
+// PulseAudio output tops it up from the program's event loop.
 constexpr int BufferMs = 100;
 
+// Qt's PulseAudio output tops the server up every PeriodMs, a whole period
+// at a time.
+constexpr int PeriodMs = 20;
+
 // An output that has taken nothing of a voice for this long, while Qt tops
-// it up every 20 ms, has lost its stream on the server.
+// it up every period, is stuck (see QtSoundPlayer::watch).
+constexpr int StuckMs = 3 * PeriodMs;
+
+// One stuck for this long although its stream plays has lost it otherwise.
 constexpr int LostMs = 500;
 
 // An output that has had nothing to play for this long is closed: an open
@@ -140,11 +147,11 @@ private:
 // of itself behind in Qt's PulseAudio output and the server's client library
 // every time. Between voices Qt's output asks for nothing, so the program
 // does nothing for it; after IdleMs without a voice it is closed, and the
-// next voice opens another. It is never paused instead: Qt 6.4 pauses and
-// resumes a stream without asking whether the server still has it, and
-// aborts the program when the server has ended it. A voice of another format
-// or device, or one that the output does not take because the server has
-// dropped its stream, gets an output of its own.
+// next voice opens another. It is not paused between voices instead: Qt 6.4
+// pauses and resumes a stream without asking whether the server still has
+// it, and aborts the program when the server has ended it. A voice of
+// another format or device, or one that the output does not take because
+// the server has dropped its stream, gets an output of its own.
 //
 // Qt's PulseAudio sink runs the whole event loop, user input included, while
 // it is destroyed, which must never happen in the middle of the program's
@@ -155,7 +162,7 @@ class QtSoundPlayer : public SoundPlayer {
 public:
     explicit QtSoundPlayer(SoundFailure onFailure) : onFailure_(std::move(onFailure))
     {
-        watch_.setInterval(LostMs / 2);
+        watch_.setInterval(2 * PeriodMs);
         QObject::connect(&watch_, &QTimer::timeout, [this] { watch(); });
         idle_.setSingleShot(true);
         idle_.setInterval(IdleMs);
@@ -248,8 +255,14 @@ private:
         dropped_.emplace_back(sink);
     }
 
-    // While the feed holds something, checks that the output takes it; the
-    // rest goes to an output of its own where it does not.
+    // While the feed holds something, checks that the output takes it.
+    // The server waits to hold a full buffer before it plays, at the start
+    // and after an underrun, and where the buffer it grants is no whole
+    // number of periods, Qt's output never fills it: the two wait for each
+    // other. Such a stream is started at once (Qt's resume triggers it),
+    // which is safe only while the server has it: then it tells the room it
+    // has, and where the server has ended it the rest of the voice goes to
+    // an output of its own.
     void watch()
     {
         if (!sink_ || feed_.remaining() == 0) {
@@ -257,8 +270,19 @@ private:
             idle_.start();
             return;
         }
-        if (feed_.sinceTaken() < std::chrono::milliseconds(LostMs))
+        const SteadyClock::duration since = feed_.sinceTaken();
+        if (since < std::chrono::milliseconds(StuckMs))
             return;
+        const qsizetype room = sink_->state() == QAudio::ActiveState || sink_->state() == QAudio::IdleState
+                                   ? sink_->bytesFree()
+                                   : -1;
+        if (room >= 0 && since < std::chrono::milliseconds(LostMs)) {
+            if (room < sink_->format().bytesForDuration(qint64(PeriodMs) * 1000)) {
+                sink_->suspend();
+                sink_->resume();
+            }
+            return;
+        }
         const QAudioDevice device = device_;
         const QAudioFormat format = sink_->format();
         const bool again = sink_->state() != QAudio::StoppedState && !reopened_;

@@ -354,6 +354,8 @@ void SoundTest::voicesShareOneStream()
     writeFile(QStringLiteral("声.wav"), SilentWave(0.3));
     if (!ServerStreams())
         QSKIP("no audio server to ask for the streams it plays");
+    // The server lets the streams of the cases before go in its own time.
+    QTRY_VERIFY_WITH_TIMEOUT(ServerStreams()->empty(), 3000);
     PaintedWindow window;
     QVERIFY(window.exposed);
     QtSound sound(QStringLiteral(SUMINOSUKE_SOUND_MODULE));
@@ -379,7 +381,13 @@ void SoundTest::voicesShareOneStream()
         QTest::qWait(c.pauseMs);
         sound.play(QStringLiteral("声.wav"));
         QTest::qWait(50);
-        QVERIFY2(*ServerStreams() == one, c.what);
+        const std::vector<ServerStream> streams = ServerStreams().value_or(std::vector<ServerStream>());
+        QVERIFY2(streams == one, qPrintable(QStringLiteral("%1: %2 streams, the first #%3 (corked: %4), not #%5")
+                                                .arg(QString::fromUtf8(c.what))
+                                                .arg(streams.size())
+                                                .arg(streams.empty() ? -1 : streams.front().index)
+                                                .arg(!streams.empty() && streams.front().corked)
+                                                .arg(one.front().index)));
     }
     QTest::qWait(1000);
     QVERIFY(*ServerStreams() == one);
@@ -398,6 +406,8 @@ void SoundTest::aStreamTheServerEndsIsReplaced()
     writeFile(QStringLiteral("声.wav"), SilentWave(0.6));
     if (!ServerStreams())
         QSKIP("no audio server to ask for the streams it plays");
+    // The server lets the streams of the cases before go in its own time.
+    QTRY_VERIFY_WITH_TIMEOUT(ServerStreams()->empty(), 3000);
     PaintedWindow window;
     QVERIFY(window.exposed);
     StderrCapture capture;
