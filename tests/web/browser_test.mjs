@@ -20,7 +20,7 @@ import { execFileSync } from 'node:child_process';
 import { cpSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { dirname, join } from 'node:path';
-import { Browser, KatanaFirst, KatanaSecond, serve } from './chromium.mjs';
+import { BoardBoxScript, Browser, KatanaFirst, KatanaSecond, StrokePath, serve } from './chromium.mjs';
 
 const [site, serveTool, compareTool, strokes, out] = process.argv.slice(2);
 if (!out) {
@@ -784,24 +784,7 @@ try {
 // (the points of 刀's strokes are chromium.mjs's).
 
 async function writeStroke(browser, points, { touch, pen, cancel, beforeUp } = {}) {
-  const box = await browser.evaluate(`(() => {
-    const canvas = document.getElementById('Picture1');
-    const r = canvas.getBoundingClientRect();
-    return { left: r.left, top: r.top, scale: canvas.width / r.width, ratio: window.suminosuke.boardRatio(),
-      border: window.suminosuke.boardBorder() };
-  })()`);
-  // A desktop pixel (x - 233.5) * 15 twips into the drawing area, (y - 81.5)
-  // * 15 down, then the canvas's device pixels, then the page's.
-  const page = ([x, y]) => {
-    const at = (v, area, origin) => origin + (box.border + (v - area) * box.ratio) / box.scale;
-    return { x: at(x, 233, box.left), y: at(y, 81, box.top) };
-  };
-  const path = [];
-  for (let i = 0; i + 1 < points.length; ++i) {
-    const a = page(points[i]), b = page(points[i + 1]);
-    const steps = Math.max(1, Math.ceil(Math.hypot(b.x - a.x, b.y - a.y) / 4));
-    for (let s = i ? 1 : 0; s <= steps; ++s) path.push({ x: a.x + ((b.x - a.x) * s) / steps, y: a.y + ((b.y - a.y) * s) / steps });
-  }
+  const path = StrokePath(await browser.evaluate(`(() => { ${BoardBoxScript} })()`), points);
   if (touch) {
     await browser.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [path[0]] });
     for (const point of path.slice(1)) await browser.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: [point] });

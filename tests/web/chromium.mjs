@@ -14,6 +14,32 @@ export const KatanaFirst = [[264, 117], [285, 115], [301, 113], [325, 110], [333
   [322, 164], [316, 177], [309, 182], [303, 177]];
 export const KatanaSecond = [[292, 118], [293, 124], [289, 139], [281, 154], [274, 164], [264, 174], [257, 180]];
 
+// The page's script that measures the board, for StrokePath: the canvas's
+// place on the page, its device pixels per page pixel, and the board's own
+// ratio and border.
+export const BoardBoxScript = `const canvas = document.getElementById('Picture1');
+  const r = canvas.getBoundingClientRect();
+  return { left: r.left, top: r.top, scale: canvas.width / r.width, ratio: window.suminosuke.boardRatio(),
+    border: window.suminosuke.boardBorder() };`;
+
+// The page points of a stroke through desktop pixels (KatanaFirst's kind),
+// a point every 4 of the page's pixels. A desktop pixel is (x - 233.5) * 15
+// twips into the drawing area, (y - 81.5) * 15 down; then the canvas's device
+// pixels, then the page's.
+export function StrokePath(box, points) {
+  const page = ([x, y]) => {
+    const at = (v, area, origin) => origin + (box.border + (v - area) * box.ratio) / box.scale;
+    return { x: at(x, 233, box.left), y: at(y, 81, box.top) };
+  };
+  const path = [];
+  for (let i = 0; i + 1 < points.length; ++i) {
+    const a = page(points[i]), b = page(points[i + 1]);
+    const steps = Math.max(1, Math.ceil(Math.hypot(b.x - a.x, b.y - a.y) / 4));
+    for (let s = i ? 1 : 0; s <= steps; ++s) path.push({ x: a.x + ((b.x - a.x) * s) / steps, y: a.y + ((b.y - a.y) * s) / steps });
+  }
+  return path;
+}
+
 export const ChromiumPath = process.env.SUMINOSUKE_CHROMIUM || '/usr/bin/chromium';
 
 // How long Chromium may take to answer its first command: it answers within

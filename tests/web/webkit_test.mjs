@@ -14,7 +14,7 @@ import { execFileSync, spawn } from 'node:child_process';
 import { existsSync, mkdirSync, writeFileSync } from 'node:fs';
 import { createServer } from 'node:net';
 import { join } from 'node:path';
-import { KatanaFirst, KatanaSecond, serve } from './chromium.mjs';
+import { BoardBoxScript, KatanaFirst, KatanaSecond, StrokePath, serve } from './chromium.mjs';
 
 const [site, serveTool, compareTool, strokes, out] = process.argv.slice(2);
 if (!out) {
@@ -175,20 +175,7 @@ async function compareBoard(session, kanji, tag) {
 // A stroke through the points (KatanaFirst's kind) with WebDriver's pointer
 // actions of the given type: down, a move every 4 of the page's pixels, up.
 async function writeStroke(session, points, pointerType) {
-  const box = await session.run(`const canvas = document.getElementById('Picture1');
-    const r = canvas.getBoundingClientRect();
-    return { left: r.left, top: r.top, scale: canvas.width / r.width, ratio: window.suminosuke.boardRatio(),
-      border: window.suminosuke.boardBorder() };`);
-  const page = ([x, y]) => {
-    const at = (v, area, origin) => origin + (box.border + (v - area) * box.ratio) / box.scale;
-    return { x: at(x, 233, box.left), y: at(y, 81, box.top) };
-  };
-  const path = [];
-  for (let i = 0; i + 1 < points.length; ++i) {
-    const a = page(points[i]), b = page(points[i + 1]);
-    const steps = Math.max(1, Math.ceil(Math.hypot(b.x - a.x, b.y - a.y) / 4));
-    for (let s = i ? 1 : 0; s <= steps; ++s) path.push({ x: a.x + ((b.x - a.x) * s) / steps, y: a.y + ((b.y - a.y) * s) / steps });
-  }
+  const path = StrokePath(await session.run(BoardBoxScript), points);
   const move = ({ x, y }) => ({ type: 'pointerMove', x: Math.round(x), y: Math.round(y), origin: 'viewport', duration: 0 });
   const actions = [move(path[0]), { type: 'pointerDown', button: 0 }, ...path.slice(1).map(move),
     { type: 'pointerUp', button: 0 }];
