@@ -51,6 +51,13 @@ export class BoardCanvas {
     c.fillStyle = this.background;
     c.fillRect(border, border, this.area, this.area);
     if (old) c.drawImage(old, border, border, this.area, this.area);
+    // From here on the context draws in the area alone, from its corner: set
+    // once for the canvas's size, not at every frame of a drawing.
+    c.beginPath();
+    c.rect(border, border, this.area, this.area);
+    c.clip();
+    c.translate(border, border);
+    this.fill = null;
     this.overlay.width = side;
     this.overlay.height = side;
     for (const property of ['left', 'top', 'width', 'height']) this.overlay.style[property] = this.canvas.style[property];
@@ -89,31 +96,36 @@ export class BoardCanvas {
     return this.copy().toDataURL('image/png');
   }
 
+  // The fill colour, set only when it changes: a drawing sets the same one
+  // for every dot.
+  fillWith(index) {
+    const colour = this.colour(index);
+    if (colour !== this.fill) {
+      this.context.fillStyle = colour;
+      this.fill = colour;
+    }
+  }
+
   paint(shapes) {
     let numbersChanged = false;
     const c = this.context;
-    c.save();
-    c.beginPath();
-    c.rect(this.border, this.border, this.area, this.area);
-    c.clip();
-    c.translate(this.border, this.border);
     let i = 0;
     while (i < shapes.length) {
       switch (shapes[i]) {
         case Clear:
-          c.fillStyle = this.colour(shapes[i + 1]);
+          this.fillWith(shapes[i + 1]);
           c.fillRect(0, 0, this.area, this.area);
           i += 2;
           break;
         case Rect:
-          c.fillStyle = this.colour(shapes[i + 5]);
+          this.fillWith(shapes[i + 5]);
           c.fillRect(shapes[i + 1], shapes[i + 2], shapes[i + 3], shapes[i + 4]);
           i += 6;
           break;
         case Disc:
           // Each dot on its own, as the desktop blends its dot sprites: where
           // dots overlap, their antialiased edges darken one another alike.
-          c.fillStyle = this.colour(shapes[i + 4]);
+          this.fillWith(shapes[i + 4]);
           c.beginPath();
           c.arc(shapes[i + 1], shapes[i + 2], shapes[i + 3], 0, 2 * Math.PI);
           c.fill();
@@ -147,7 +159,7 @@ export class BoardCanvas {
             else c.lineTo(x, y);
           }
           if (flags & 4) {
-            c.fillStyle = this.colour(fill);
+            this.fillWith(fill);
             c.fill();
           }
           c.lineWidth = width;
@@ -175,7 +187,7 @@ export class BoardCanvas {
           if (shapes[i + 1] === shapes[i + 3] && shapes[i + 2] === shapes[i + 4]) {
             // A line of no length draws nothing with a pen: the dot is a disc.
             c.arc(shapes[i + 1], shapes[i + 2], shapes[i + 5] / 2, 0, 2 * Math.PI);
-            c.fillStyle = this.colour(shapes[i + 6]);
+            this.fillWith(shapes[i + 6]);
             c.fill();
           } else {
             c.moveTo(shapes[i + 1], shapes[i + 2]);
@@ -194,7 +206,6 @@ export class BoardCanvas {
           i = shapes.length;
       }
     }
-    c.restore();
     if (numbersChanged) this.paintNumbers();
   }
 }

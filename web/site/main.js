@@ -287,10 +287,9 @@ function openDialog(id) {
 }
 
 function makeKanjiButtons(catalogue) {
-  const board_ = $('Picture1');
   // Made in keyboard order: the board first, then the kanji buttons.
   const ordered = [...catalogue].sort((a, b) => a.tab - b.tab);
-  let after = board_;
+  let after = $('Picture1').parentElement;
   for (const entry of ordered) {
     const button = document.createElement('button');
     button.type = 'button';
