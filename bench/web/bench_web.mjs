@@ -10,6 +10,7 @@
 //     the files it keeps;
 //   - the whole site with voices and font (goal <= 5 MB);
 //   - the CPU of all the browser's processes while 曜 draws at level 5,
+//     the page's first drawing and the same drawing again a second later,
 //     against two separate floor pages (bench/web/floors), each in a fresh
 //     browser of its own in the same round: an empty requestAnimationFrame
 //     loop, and a canvas of the board's size whose 2 x 2 pixels change every
@@ -112,7 +113,7 @@ async function floorCpu(address, page) {
 // Each site's own figures; the first is SITE's, the second OLD_SITE's.
 const sites = [site, ...(oldSite ? [oldSite] : [])].map((folder, index) => ({
   folder, name: index ? 'old site' : 'site', firstPaint: [], usable: [], timeRatio: [], cpu: [], kinds: [],
-  ratio: { empty: [], canvas: [] },
+  laterCpu: [], laterKinds: [], ratio: { empty: [], canvas: [] }, laterRatio: { empty: [], canvas: [] },
 }));
 const floors = { empty: [], canvas: [] };
 const floorKinds = { empty: [], canvas: [] };
@@ -147,7 +148,7 @@ async function drawing(measured, address) {
     // Once the offline cache has been filled and the greeting decoded.
     await browser.until('navigator.serviceWorker.controller', 'the offline cache');
     await browser.evaluate('new Promise((resolve) => setTimeout(resolve, 1000))');
-    const { cpu, kinds, result } = await cpuWhile(browser.child.pid, () => browser.evaluate(`new Promise((resolve) => {
+    const draw = () => cpuWhile(browser.child.pid, () => browser.evaluate(`new Promise((resolve) => {
       const waits = window.suminosuke.clockWaits();
       const start = performance.now();
       const button = [...document.querySelectorAll('.kanji')].find((b) => b.textContent === '曜');
@@ -158,9 +159,16 @@ async function drawing(measured, address) {
       };
       requestAnimationFrame(frame);
     })`));
+    const { cpu, kinds, result } = await draw();
     measured.timeRatio.push(result.ms / result.waits);
     measured.kinds.push(kinds);
-    return cpu;
+    // The same drawing again a second later: what a child who goes on
+    // costs, without the first drawing's once-only work (the browser
+    // compiling the core's hot code again, for one).
+    await browser.evaluate('new Promise((resolve) => setTimeout(resolve, 1000))');
+    const later = await draw();
+    measured.laterKinds.push(later.kinds);
+    return { first: cpu, later: later.cpu };
   } finally {
     await browser.close();
   }
@@ -190,8 +198,12 @@ try {
       floorKinds[kind].push(used[kind].kinds);
     }
     for (const each of sites) {
-      each.cpu.push(used[each.name] * 100);
-      for (const kind of ['empty', 'canvas']) each.ratio[kind].push(used[each.name] / used[kind].cpu);
+      each.cpu.push(used[each.name].first * 100);
+      each.laterCpu.push(used[each.name].later * 100);
+      for (const kind of ['empty', 'canvas']) {
+        each.ratio[kind].push(used[each.name].first / used[kind].cpu);
+        each.laterRatio[kind].push(used[each.name].later / used[kind].cpu);
+      }
     }
   }
 } finally {
@@ -236,5 +248,9 @@ for (const each of sites) {
   printKinds(each.kinds);
   console.log(`CPU ratio to the empty frames: ${spread(each.ratio.empty, 2)}`);
   console.log(`CPU ratio to the 2 x 2 canvas: ${spread(each.ratio.canvas, 2)} (goal <= 1.15)${missed(median(each.ratio.canvas) <= 1.15)}`);
+  console.log(`CPU of the browser, 曜 again a second later: ${spread(each.laterCpu, 2)} % of a core`);
+  printKinds(each.laterKinds);
+  console.log(`CPU ratio to the empty frames, later drawing: ${spread(each.laterRatio.empty, 2)}`);
+  console.log(`CPU ratio to the 2 x 2 canvas, later drawing: ${spread(each.laterRatio.canvas, 2)} (goal <= 1.15)${missed(median(each.laterRatio.canvas) <= 1.15)}`);
   console.log(`drawing time / nominal time: ${spread(each.timeRatio, 3)} (goal 1.00..1.05)${missed(median(each.timeRatio) >= 1 && median(each.timeRatio) <= 1.05)}`);
 }
