@@ -3,9 +3,10 @@
 // as child processes in a fresh run directory and prints the figures of the
 // program as a user meets it. Run it with a display (DISPLAY) to measure the
 // real window system, start-up from outside included, or with
-// QT_QPA_PLATFORM=offscreen. "start" measures start-up alone; "start
-// EARLIER" takes an earlier build's program (with its sound module beside
-// it) in turn with this one, for a before and after in the same run.
+// QT_QPA_PLATFORM=offscreen. "start" measures start-up alone, and the time
+// to the greeting's sound; "start EARLIER" takes an earlier build's program
+// (with its sound module beside it) in turn with this one, for a before and
+// after in the same run.
 // SUMINOSUKE_BENCH_ROUNDS sets the start-up's rounds (21 by default).
 //
 // Every figure is measured once per round, the programs taking turns within
@@ -43,6 +44,7 @@ namespace {
 constexpr int StartRounds = 21;
 constexpr int FullRounds = 3;
 constexpr int ClickRounds = 5;
+constexpr int GreetingRounds = 7;
 
 long long MonotonicNs()
 {
@@ -287,6 +289,10 @@ int main(int argc, char* argv[])
     print("main window, no m1.wav (ms)", silentMs, "%8.1f");
     print("ratio", silentRatio, "%8.2f");
     if (startOnly) {
+        std::vector<std::pair<std::string, fs::path>> greeted{{"the program", SUMINOSUKE_PROGRAM}};
+        if (!earlier.empty())
+            greeted.emplace_back("the earlier program", earlier);
+        suminosuke::bench::PrintStartToSound(greeted, run, GreetingRounds);
         fs::current_path(here);
         fs::remove_all(run);
         return 0;
