@@ -206,6 +206,19 @@ int main(int argc, char* argv[])
     // costs before the first paint.
     const fs::path silent = run / "silent";
     fs::create_directory(silent);
+    // And in a folder where every kanji has been written without a miss, as
+    // at the end of a school year: 160 buttons with their marks.
+    const fs::path marked = run / "marked";
+    fs::create_directory(marked);
+    for (const auto& file : fs::directory_iterator(run))
+        if (file.is_regular_file())
+            fs::copy_file(file.path(), marked / file.path().filename());
+    {
+        std::ofstream written(marked / "written.dat", std::ios::binary);
+        for (const auto& file : fs::directory_iterator(run))
+            if (file.path().extension() == ".mem")
+                written << file.path().stem().string() << '\n';
+    }
     // The bare window at the main window's automatic factor, by Qt's own
     // scaling.
     std::istringstream probe(RunChild(form1, {}));
@@ -220,7 +233,8 @@ int main(int argc, char* argv[])
     const bool outside = display && (!platform || std::string(platform) == "xcb");
     Figure bareMs, form1Ms, silentMs, ratio, silentRatio;
     Figure bareOutsideMs, programOutsideMs, outsideRatio, bareCpuMs, programCpuMs, bareMappedMs, programMappedMs;
-    Figure earlierOutsideMs, earlierRatio, earlierCpuMs;
+    Figure earlierOutsideMs, earlierRatio, earlierCpuMs, markedOutsideMs, markedRatio, earlierMarkedMs,
+        earlierMarkedRatio;
     // The first round is a warm-up and not counted.
     for (int round = 0; round <= startRounds; ++round) {
         setenv("QT_SCALE_FACTOR", factor.c_str(), 1);
@@ -236,11 +250,25 @@ int main(int argc, char* argv[])
         const suminosuke::bench::OutsideStart earlierOutside =
             outside && !earlier.empty() ? suminosuke::bench::MeasureStartFromOutside({earlier}, run)
                                         : suminosuke::bench::OutsideStart{};
+        const suminosuke::bench::OutsideStart markedOutside =
+            outside ? suminosuke::bench::MeasureStartFromOutside({SUMINOSUKE_PROGRAM}, marked)
+                    : suminosuke::bench::OutsideStart{};
+        const suminosuke::bench::OutsideStart earlierMarked =
+            outside && !earlier.empty() ? suminosuke::bench::MeasureStartFromOutside({earlier}, marked)
+                                        : suminosuke::bench::OutsideStart{};
         fs::current_path(silent);
         const double s = FirstPaintMs(RunChild(form1, {}, true));
         fs::current_path(run);
         if (round == 0)
             continue;
+        if (bareOutside.measured && markedOutside.measured) {
+            markedOutsideMs.add(markedOutside.firstDamageMs);
+            markedRatio.add(markedOutside.firstDamageMs / bareOutside.firstDamageMs);
+        }
+        if (bareOutside.measured && earlierMarked.measured) {
+            earlierMarkedMs.add(earlierMarked.firstDamageMs);
+            earlierMarkedRatio.add(earlierMarked.firstDamageMs / bareOutside.firstDamageMs);
+        }
         if (bareOutside.measured && earlierOutside.measured) {
             earlierOutsideMs.add(earlierOutside.firstDamageMs);
             earlierRatio.add(earlierOutside.firstDamageMs / bareOutside.firstDamageMs);
@@ -273,11 +301,15 @@ int main(int argc, char* argv[])
     print("the program, CPU by then (ms)", programCpuMs, "%8.1f");
     print("bare window mapped (ms)", bareMappedMs, "%8.1f");
     print("the program mapped (ms)", programMappedMs, "%8.1f");
+    print("the program, 160 marks (ms)", markedOutsideMs, "%8.1f");
+    print("ratio", markedRatio, "%8.2f");
     if (!earlier.empty()) {
         std::printf("  the earlier program: %s\n", earlier.c_str());
         print("the earlier program (ms)", earlierOutsideMs, "%8.1f");
         print("ratio", earlierRatio, "%8.2f");
         print("the earlier, CPU by then (ms)", earlierCpuMs, "%8.1f");
+        print("the earlier, 160 marks (ms)", earlierMarkedMs, "%8.1f");
+        print("ratio", earlierMarkedRatio, "%8.2f");
     }
 
     std::printf("\nstart-up from inside, process start to first paint, %d rounds\n"
