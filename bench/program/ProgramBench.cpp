@@ -299,6 +299,8 @@ int main(int argc, char* argv[])
     print("ratio", outsideRatio, "%8.2f", {0, 1.2, false, "median at most 1.2"});
     print("bare window, CPU by then (ms)", bareCpuMs, "%8.1f");
     print("the program, CPU by then (ms)", programCpuMs, "%8.1f");
+    std::printf("  (CPU of the threads alive at the first damage: the program's thread that reads fontconfig\n"
+                "  has ended by then, and is not counted)\n");
     print("bare window mapped (ms)", bareMappedMs, "%8.1f");
     print("the program mapped (ms)", programMappedMs, "%8.1f");
     print("the program, 160 marks (ms)", markedOutsideMs, "%8.1f");
