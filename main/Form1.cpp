@@ -30,6 +30,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPalette>
 #include <QPixmap>
 #include <QPushButton>
 #include <QShortcut>
@@ -313,12 +314,20 @@ void Form1::showWrittenMark(const KanjiEntry& entry, bool shown)
     if (mark)
         return;
     // A small red dot in the button's top right corner; the button's own
-    // caption and clicks stay as they are.
+    // caption and clicks stay as they are. Its colour and size are set
+    // straight, not by a style sheet: a style sheet of its own on each of up
+    // to 160 marks made the start-up several milliseconds slower.
     QPushButton* button = kanjiButtons[index];
     mark = new QLabel(QStringLiteral("●"), button);
     mark->setObjectName(QStringLiteral("writtenMark"));
     mark->setAttribute(Qt::WA_TransparentForMouseEvents);
-    mark->setStyleSheet(QStringLiteral("color: #ff5555; font-size: 6px;"));
+    QFont font = mark->font();
+    font.setPixelSize(6);
+    mark->setFont(font);
+    QPalette palette = mark->palette();
+    for (const QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+        palette.setColor(role, QColor(0xff, 0x55, 0x55));
+    mark->setPalette(palette);
     mark->setGeometry(button->width() - 8, 1, 7, 7);
     mark->setAlignment(Qt::AlignCenter);
     mark->show();

@@ -20,8 +20,12 @@
 #include <QTranslator>
 #include <QMenuBar>
 
+#include <fontconfig/fontconfig.h>
+
 #include <algorithm>
 #include <cstdio>
+#include <system_error>
+#include <thread>
 
 namespace suminosuke {
 
@@ -163,6 +167,36 @@ double PlatformGlobalFactor()
     return ok && factor > 0 ? std::min(double(factor), LargestDesktopFactor) : 1;
 }
 
+// Fontconfig reads its configuration and the caches of every font the first
+// time Qt asks for a font, a few milliseconds of the start-up in which
+// nothing else happens. Read on a thread of its own while the screen is
+// probed and the application connects to the window system, it is there by
+// the time the first window measures its text. Fontconfig may be set up from
+// any thread; should two set it up at once, one keeps the other's.
+class FontConfigurationRead {
+public:
+    FontConfigurationRead()
+    {
+        try {
+            thread_ = std::thread([] { FcInit(); });
+        } catch (const std::system_error&) {
+            // Qt reads it on the main thread, as it would anyway.
+        }
+    }
+    ~FontConfigurationRead() { wait(); }
+    FontConfigurationRead(const FontConfigurationRead&) = delete;
+    FontConfigurationRead& operator=(const FontConfigurationRead&) = delete;
+
+    void wait()
+    {
+        if (thread_.joinable())
+            thread_.join();
+    }
+
+private:
+    std::thread thread_;
+};
+
 } // namespace
 
 void SetUpApplication(QApplication& app)
@@ -226,6 +260,7 @@ ScaledApplication::ScaledApplication(int argc, char* argv[], std::optional<doubl
                                      const WindowDesign& design)
     : arguments_(argv, argv + argc), platformFactor_(PlatformGlobalFactor())
 {
+    FontConfigurationRead fonts;
     double guess = requested.value_or(MinScale);
     std::optional<ScreenProbe> probe;
     probe.emplace();
@@ -238,6 +273,8 @@ ScaledApplication::ScaledApplication(int argc, char* argv[], std::optional<doubl
                     .program;
     }
     make(guess);
+    // Before the first font is measured, so that Qt does not read it again.
+    fonts.wait();
     const ScaleDecision settled = SettledScale(requested, DesignSizeOf(design), guess);
     if (settled.program != guess) {
         // Connected while the first application goes, so that an X server

@@ -118,6 +118,10 @@ public:
 
 private:
     void start();
+    std::unique_ptr<SoundPlayer> makePlayer();
+    // The samples of a sound file, or nothing, said once on stderr, where it
+    // cannot be played.
+    std::optional<SoundSamples> read(const QString& fileName);
     using CreatePlayer = decltype(&suminosuke_create_sound_player);
     CreatePlayer factory();
     void report(const QString& fileName, const char* japanese, const char* english);
@@ -128,7 +132,8 @@ private:
     QLibrary module_;
     std::unique_ptr<SoundPlayer> player_;
     bool started_ = false;
-    std::optional<std::pair<SoundSamples, QString>> pending_;
+    std::optional<QString> pending_; // the newest request before the first paint
+    std::set<QString> passedOver_; // the ones it replaced
     std::set<QString> reported_;
 };
 
@@ -136,6 +141,29 @@ void QtSound::Parts::play(const QString& fileName)
 {
     if (started_ && !player_)
         return; // no sound in this run; said once already
+    if (!started_) {
+        // Only looked for until the window is on the screen, and read then:
+        // reading and copying the greeting's samples held up the first paint.
+        if (pending_)
+            passedOver_.insert(*std::exchange(pending_, std::nullopt));
+        struct stat status {};
+        if (::stat(QFile::encodeName(fileName).constData(), &status) == 0)
+            pending_ = fileName;
+        else
+            report(fileName, "ファイルがありません", "no such file");
+        return;
+    }
+    std::optional<SoundSamples> samples = read(fileName);
+    if (!samples) {
+        // Cuts off what plays, as any new request does.
+        player_->stop();
+        return;
+    }
+    player_->play(*samples, fileName);
+}
+
+std::optional<SoundSamples> QtSound::Parts::read(const QString& fileName)
+{
     // Named relative to the working directory, by the bytes of the name:
     // the folder's own path may be anything, UTF-8 or not.
     const QByteArray name = QFile::encodeName(fileName);
@@ -149,20 +177,12 @@ void QtSound::Parts::play(const QString& fileName)
         exists = ::stat(name.constData(), &status) == 0;
     }
     if (!samples) {
-        // Cuts off what plays, as any new request does.
-        if (player_)
-            player_->stop();
-        pending_.reset();
         if (exists)
             report(fileName, "WAV ファイルではありません", "not a WAV file");
         else
             report(fileName, "ファイルがありません", "no such file");
-        return;
     }
-    if (!started_)
-        pending_.emplace(std::move(*samples), fileName);
-    else
-        player_->play(*samples, fileName);
+    return samples;
 }
 
 namespace {
@@ -230,9 +250,21 @@ void QtSound::Parts::start()
         return;
     started_ = true;
     firstPaint_.reset();
+    player_ = makePlayer();
+    // A file asked for and replaced before the paint is still said once
+    // where it cannot be played.
+    for (const QString& name : std::exchange(passedOver_, {}))
+        read(name);
+    if (const std::optional<QString> name = std::exchange(pending_, std::nullopt))
+        if (const std::optional<SoundSamples> samples = read(*name); samples && player_)
+            player_->play(*samples, *name);
+}
+
+std::unique_ptr<SoundPlayer> QtSound::Parts::makePlayer()
+{
     CreatePlayer create = factory();
     if (!create)
-        return;
+        return nullptr;
     // Without an audio server Qt Multimedia says so in words of its own while
     // it starts; the one line below says it for the program.
     QLoggingCategory& qtMessages = *QLoggingCategory::defaultCategory();
@@ -244,17 +276,13 @@ void QtSound::Parts::start()
     qtMessages.setEnabled(QtWarningMsg, warnings);
     if (!player) {
         std::fprintf(stderr, "%s音声モジュールが再生の用意をできません。音なしで続けます。 (the sound module made no player; going on without sound)\n", StderrPrefix);
-        return;
+        return nullptr;
     }
     if (!hasOutput) {
         std::fprintf(stderr, "%s音声出力が見つかりません。音なしで続けます。 (no audio output found; going on without sound)\n", StderrPrefix);
-        return;
+        return nullptr;
     }
-    player_ = std::move(player);
-    if (pending_) {
-        const auto [samples, name] = std::move(*std::exchange(pending_, std::nullopt));
-        player_->play(samples, name);
-    }
+    return player;
 }
 
 void QtSound::Parts::shutDown()
@@ -262,6 +290,7 @@ void QtSound::Parts::shutDown()
     firstPaint_.reset();
     started_ = true;
     pending_.reset();
+    passedOver_.clear();
     if (!player_)
         return;
     player_->stop();

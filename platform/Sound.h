@@ -19,7 +19,8 @@ public:
 // Plays through the desktop's audio server with Qt Multimedia, which lives in
 // the sound module (SoundPlayer.h). The module is loaded only once a window
 // of the program has been painted; a request that comes before waits until
-// then, and a newer one replaces it. Sound files are opened by the bytes of
+// then, its file looked for at once and read then, and a newer one replaces
+// it. Sound files are opened by the bytes of
 // their names relative to the working directory, whatever that folder's own
 // name is. Every problem is written once on stderr: a file that cannot be
 // played once per file name; a missing module, one of another version, one

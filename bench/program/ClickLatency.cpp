@@ -158,6 +158,63 @@ ClickRound MeasureClicks(const fs::path& clickProgram, const fs::path& dir)
     return round;
 }
 
+// The time from the start of `program` to the start of its first sound on
+// the monitor, or a negative value where none came within GiveUpMs.
+double MeasureStartToSound(const fs::path& program, const fs::path& dir)
+{
+    constexpr long long GiveUpMs = 5000;
+    // Recorded with a 5 ms latency, as the clicks are, the null sink's
+    // monitor stops while the program's stream starts; 20 ms, as the
+    // end-to-end tests record, goes on.
+    Child recorder = spawn({"parec", "-d", "@DEFAULT_MONITOR@", "--format=s16le", "--rate=" + std::to_string(Rate),
+                            "--channels=1", "--raw", "--latency-msec=20"},
+                           dir);
+    if (recorder.pid < 0)
+        return -1;
+    usleep(300'000);
+    const long long started = NowNs();
+    Child child = spawn({program.string()}, dir);
+    // Timed as the clicks are: a sample's time is its place after the least
+    // delayed read.
+    std::vector<std::int16_t> samples;
+    std::string pending;
+    long long start = std::numeric_limits<long long>::max();
+    double taken = -1;
+    while (taken < 0 && NowNs() - started < GiveUpMs * 1'000'000LL) {
+        pollfd fds[1] = {{recorder.out, POLLIN, 0}};
+        if (poll(fds, 1, 100) <= 0)
+            continue;
+        char buffer[4096];
+        const ssize_t n = read(recorder.out, buffer, sizeof buffer);
+        const long long at = NowNs();
+        if (n <= 0)
+            break;
+        pending.append(buffer, std::size_t(n));
+        for (std::size_t i = 0; i + 1 < pending.size(); i += 2) {
+            std::int16_t sample;
+            std::memcpy(&sample, pending.data() + i, 2);
+            samples.push_back(sample);
+        }
+        pending.erase(0, pending.size() & ~std::size_t(1));
+        start = std::min(start, at - (long long)samples.size() * 1'000'000'000LL / Rate);
+        const long long from = std::max(0LL, (started - start) * Rate / 1'000'000'000LL);
+        for (long long i = from; i < (long long)samples.size(); ++i)
+            if (std::abs(int(samples[std::size_t(i)])) >= SoundLevel) {
+                taken = double(i - from) * 1000.0 / Rate;
+                break;
+            }
+    }
+    if (child.pid >= 0) {
+        kill(child.pid, SIGTERM);
+        waitpid(child.pid, nullptr, 0);
+    }
+    kill(recorder.pid, SIGTERM);
+    waitpid(recorder.pid, nullptr, 0);
+    close(recorder.out);
+    close(child.out);
+    return taken;
+}
+
 double Median(std::vector<double> values)
 {
     std::sort(values.begin(), values.end());
@@ -225,6 +282,37 @@ void PrintClickLatency(const fs::path& clickProgram, const fs::path& floorProgra
     if (programMissed > 0 || floorMissed > 0)
         std::printf("  clicks without sound        %d of the program's, %d of the floor's, of %d each\n",
                     programMissed, floorMissed, Counted * rounds);
+}
+
+void PrintStartToSound(const std::vector<std::pair<std::string, fs::path>>& programs, const fs::path& runDir,
+                       int rounds)
+{
+    std::printf("\nstart to the greeting's first sound on the sink's monitor, %d rounds, in turn\n"
+                "%-32s     min   median      max\n",
+                rounds, "");
+    if (!fs::exists(runDir / "m1.wav") || !AudioServerThere()) {
+        std::printf("  not measured: %s\n", fs::exists(runDir / "m1.wav") ? "no audio server" : "no voices");
+        return;
+    }
+    std::vector<std::vector<double>> taken(programs.size());
+    std::vector<int> silent(programs.size(), 0);
+    for (int round = 0; round < rounds; ++round)
+        for (std::size_t i = 0; i < programs.size(); ++i) {
+            const double ms = MeasureStartToSound(programs[i].second, runDir);
+            if (ms < 0)
+                ++silent[i];
+            else
+                taken[i].push_back(ms);
+        }
+    for (std::size_t i = 0; i < programs.size(); ++i) {
+        const std::string name = programs[i].first + " (ms)";
+        if (taken[i].empty())
+            std::printf("  %-30s not heard\n", name.c_str());
+        else
+            PrintFigures(name.c_str(), taken[i]);
+        if (silent[i] > 0)
+            std::printf("  %-30s %d of %d starts without a greeting\n", "", silent[i], rounds);
+    }
 }
 
 } // namespace suminosuke::bench

@@ -3,7 +3,11 @@
 // as child processes in a fresh run directory and prints the figures of the
 // program as a user meets it. Run it with a display (DISPLAY) to measure the
 // real window system, start-up from outside included, or with
-// QT_QPA_PLATFORM=offscreen.
+// QT_QPA_PLATFORM=offscreen. "start" measures start-up alone, and the time
+// to the greeting's sound; "start EARLIER" takes an earlier build's program
+// (with its sound module beside it) in turn with this one, for a before and
+// after in the same run.
+// SUMINOSUKE_BENCH_ROUNDS sets the start-up's rounds (21 by default).
 //
 // Every figure is measured once per round, the programs taking turns within
 // a round so that the machine's changing load falls on all of them alike. A
@@ -37,9 +41,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int StartRounds = 22; // the first is a warm-up and not counted
+constexpr int StartRounds = 21;
 constexpr int FullRounds = 3;
 constexpr int ClickRounds = 5;
+constexpr int GreetingRounds = 7;
 
 long long MonotonicNs()
 {
@@ -172,8 +177,13 @@ fs::path MakeRunDir()
 
 int main(int argc, char* argv[])
 {
-    // "click": the click to sound alone.
+    // "click": the click to sound alone; "start [EARLIER]": start-up alone.
     const bool clickOnly = argc > 1 && std::string(argv[1]) == "click";
+    const bool startOnly = argc > 1 && std::string(argv[1]) == "start";
+    const std::string earlier = startOnly && argc > 2 ? fs::absolute(argv[2]).string() : std::string();
+    const int startRounds = std::getenv("SUMINOSUKE_BENCH_ROUNDS")
+                                ? std::max(1, std::atoi(std::getenv("SUMINOSUKE_BENCH_ROUNDS")))
+                                : StartRounds;
     const fs::path here = fs::canonical("/proc/self/exe").parent_path();
     const fs::path bare = here / "bench_program_bare";
     const fs::path form1 = here / "bench_program_form1";
@@ -196,6 +206,19 @@ int main(int argc, char* argv[])
     // costs before the first paint.
     const fs::path silent = run / "silent";
     fs::create_directory(silent);
+    // And in a folder where every kanji has been written without a miss, as
+    // at the end of a school year: 160 buttons with their marks.
+    const fs::path marked = run / "marked";
+    fs::create_directory(marked);
+    for (const auto& file : fs::directory_iterator(run))
+        if (file.is_regular_file())
+            fs::copy_file(file.path(), marked / file.path().filename());
+    {
+        std::ofstream written(marked / "written.dat", std::ios::binary);
+        for (const auto& file : fs::directory_iterator(run))
+            if (file.path().extension() == ".mem")
+                written << file.path().stem().string() << '\n';
+    }
     // The bare window at the main window's automatic factor, by Qt's own
     // scaling.
     std::istringstream probe(RunChild(form1, {}));
@@ -210,7 +233,10 @@ int main(int argc, char* argv[])
     const bool outside = display && (!platform || std::string(platform) == "xcb");
     Figure bareMs, form1Ms, silentMs, ratio, silentRatio;
     Figure bareOutsideMs, programOutsideMs, outsideRatio, bareCpuMs, programCpuMs, bareMappedMs, programMappedMs;
-    for (int round = 0; round < StartRounds; ++round) {
+    Figure earlierOutsideMs, earlierRatio, earlierCpuMs, markedOutsideMs, markedRatio, earlierMarkedMs,
+        earlierMarkedRatio;
+    // The first round is a warm-up and not counted.
+    for (int round = 0; round <= startRounds; ++round) {
         setenv("QT_SCALE_FACTOR", factor.c_str(), 1);
         const double b = FirstPaintMs(RunChild(bare, {}));
         const suminosuke::bench::OutsideStart bareOutside =
@@ -221,11 +247,33 @@ int main(int argc, char* argv[])
         const suminosuke::bench::OutsideStart programOutside =
             outside ? suminosuke::bench::MeasureStartFromOutside({SUMINOSUKE_PROGRAM}, run)
                     : suminosuke::bench::OutsideStart{};
+        const suminosuke::bench::OutsideStart earlierOutside =
+            outside && !earlier.empty() ? suminosuke::bench::MeasureStartFromOutside({earlier}, run)
+                                        : suminosuke::bench::OutsideStart{};
+        const suminosuke::bench::OutsideStart markedOutside =
+            outside ? suminosuke::bench::MeasureStartFromOutside({SUMINOSUKE_PROGRAM}, marked)
+                    : suminosuke::bench::OutsideStart{};
+        const suminosuke::bench::OutsideStart earlierMarked =
+            outside && !earlier.empty() ? suminosuke::bench::MeasureStartFromOutside({earlier}, marked)
+                                        : suminosuke::bench::OutsideStart{};
         fs::current_path(silent);
         const double s = FirstPaintMs(RunChild(form1, {}, true));
         fs::current_path(run);
         if (round == 0)
             continue;
+        if (bareOutside.measured && markedOutside.measured) {
+            markedOutsideMs.add(markedOutside.firstDamageMs);
+            markedRatio.add(markedOutside.firstDamageMs / bareOutside.firstDamageMs);
+        }
+        if (bareOutside.measured && earlierMarked.measured) {
+            earlierMarkedMs.add(earlierMarked.firstDamageMs);
+            earlierMarkedRatio.add(earlierMarked.firstDamageMs / bareOutside.firstDamageMs);
+        }
+        if (bareOutside.measured && earlierOutside.measured) {
+            earlierOutsideMs.add(earlierOutside.firstDamageMs);
+            earlierRatio.add(earlierOutside.firstDamageMs / bareOutside.firstDamageMs);
+            earlierCpuMs.add(earlierOutside.cpuMs);
+        }
         bareMs.add(b);
         form1Ms.add(f);
         silentMs.add(s);
@@ -243,7 +291,7 @@ int main(int argc, char* argv[])
     }
     std::printf("\nstart-up from outside, start to the window's first damage at the X server, %d rounds\n"
                 "%-32s     min   median      max\n",
-                StartRounds - 1, "");
+                startRounds, "");
     if (!outside)
         std::printf("  not measured: needs an X server (DISPLAY) and the xcb platform\n");
     print("bare window with a label (ms)", bareOutsideMs, "%8.1f");
@@ -251,17 +299,38 @@ int main(int argc, char* argv[])
     print("ratio", outsideRatio, "%8.2f", {0, 1.2, false, "median at most 1.2"});
     print("bare window, CPU by then (ms)", bareCpuMs, "%8.1f");
     print("the program, CPU by then (ms)", programCpuMs, "%8.1f");
+    std::printf("  (CPU of the threads alive at the first damage: the program's thread that reads fontconfig\n"
+                "  has ended by then, and is not counted)\n");
     print("bare window mapped (ms)", bareMappedMs, "%8.1f");
     print("the program mapped (ms)", programMappedMs, "%8.1f");
+    print("the program, 160 marks (ms)", markedOutsideMs, "%8.1f");
+    print("ratio", markedRatio, "%8.2f");
+    if (!earlier.empty()) {
+        std::printf("  the earlier program: %s\n", earlier.c_str());
+        print("the earlier program (ms)", earlierOutsideMs, "%8.1f");
+        print("ratio", earlierRatio, "%8.2f");
+        print("the earlier, CPU by then (ms)", earlierCpuMs, "%8.1f");
+        print("the earlier, 160 marks (ms)", earlierMarkedMs, "%8.1f");
+        print("ratio", earlierMarkedRatio, "%8.2f");
+    }
 
     std::printf("\nstart-up from inside, process start to first paint, %d rounds\n"
                 "%-32s     min   median      max\n",
-                StartRounds - 1, "");
+                startRounds, "");
     print("bare window with a label (ms)", bareMs, "%8.1f");
     print("main window (ms)", form1Ms, "%8.1f");
     print("ratio", ratio, "%8.2f", {0, 1.3, false, "median at most 1.3"});
     print("main window, no m1.wav (ms)", silentMs, "%8.1f");
     print("ratio", silentRatio, "%8.2f");
+    if (startOnly) {
+        std::vector<std::pair<std::string, fs::path>> greeted{{"the program", SUMINOSUKE_PROGRAM}};
+        if (!earlier.empty())
+            greeted.emplace_back("the earlier program", earlier);
+        suminosuke::bench::PrintStartToSound(greeted, run, GreetingRounds);
+        fs::current_path(here);
+        fs::remove_all(run);
+        return 0;
+    }
     suminosuke::bench::PrintClickLatency(here / "bench_program_click", here / "bench_program_click_floor", run,
                                          ClickRounds);
 

@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "Catalogue.h"
 
+#include <algorithm>
+#include <string_view>
+
 namespace suminosuke {
 
 namespace {
@@ -203,12 +206,18 @@ const KanjiEntry* EntryOfButton(int button)
 
 int TabIndexOf(const KanjiEntry& entry)
 {
-    static const std::string lastInOrder = "少";
+    // 少 comes last, out of the reading order. The others are told from it
+    // by their place in the catalogue, not by their text: the main window
+    // asks for all 160 as it is made, and 160 × 160 comparisons of text
+    // showed in its start-up.
+    constexpr std::string_view lastInOrder = "少";
+    static const KanjiEntry* const last = &*std::find_if(
+        entries.begin(), entries.end(), [&](const KanjiEntry& other) { return other.kanji == lastInOrder; });
     if (entry.kanji == lastInOrder)
         return LastKanjiButton;
     int index = FirstKanjiButton;
     for (const KanjiEntry& other : entries)
-        if (other.kanji != lastInOrder && ReadsBefore(other, entry))
+        if (&other != last && ReadsBefore(other, entry))
             ++index;
     return index;
 }

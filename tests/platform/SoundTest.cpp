@@ -175,6 +175,7 @@ private slots:
     void playsInAFolderWhosePathIsNotUtf8();
     void voicesShareOneStream();
     void aStreamTheServerEndsIsReplaced();
+    void filesAskedForBeforeThePaintAreReadOncePainted();
 
 private:
     QTemporaryDir dir_;
@@ -222,6 +223,32 @@ void SoundTest::playbackWaitsForTheFirstPaint()
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     QTRY_VERIFY(loaded("suminosuke-sound.so"));
+}
+
+void SoundTest::filesAskedForBeforeThePaintAreReadOncePainted()
+{
+    // Before the first paint a file is only looked for. Read once the window
+    // is painted, one that is no sound is said then, even where a later
+    // request replaced it; the file that replaced it plays.
+    writeFile(QStringLiteral("雑.wav"), QByteArray(200, 'x'));
+    StderrCapture capture;
+    {
+        QtSound sound(QStringLiteral(SUMINOSUKE_SOUND_MODULE));
+        for (int round = 0; round < 2; ++round) {
+            sound.play(QStringLiteral("雑.wav"));
+            sound.play(QStringLiteral("m1.wav"));
+        }
+        QWidget window;
+        window.resize(100, 100);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QTRY_VERIFY(loaded("suminosuke-sound.so"));
+        QTest::qWait(100);
+    }
+    const QString text = capture.text();
+    QVERIFY2(text.count(QStringLiteral("雑.wav")) == 2, qPrintable(text)); // Japanese and English
+    QVERIFY2(text.contains(QStringLiteral("WAV ファイルではありません")), qPrintable(text));
+    QVERIFY2(!text.contains(QStringLiteral("m1.wav")), qPrintable(text));
 }
 
 void SoundTest::eachUnplayableFileIsReportedOnce()
