@@ -170,9 +170,8 @@ double PlatformGlobalFactor()
 // Fontconfig reads its configuration and the caches of every font the first
 // time Qt asks for a font, a few milliseconds of the start-up in which
 // nothing else happens. Read on a thread of its own while the screen is
-// probed and the application connects to the window system, it is there by
-// the time the first window measures its text. Fontconfig may be set up from
-// any thread; should two set it up at once, one keeps the other's.
+// probed, part of it is done by the time the application is made. The probe
+// only reads the environment, as fontconfig does, and changes no locale.
 class FontConfigurationRead {
 public:
     FontConfigurationRead()
@@ -272,9 +271,11 @@ ScaledApplication::ScaledApplication(int argc, char* argv[], std::optional<doubl
                             {available->width * desktop, available->height * desktop}, platformFactor_ * desktop)
                     .program;
     }
-    make(guess);
-    // Before the first font is measured, so that Qt does not read it again.
+    // Joined before the application is made: that sets the environment and
+    // the locale, which fontconfig reads while it sets itself up, and it
+    // measures the first fonts, which Qt must not read a second time.
     fonts.wait();
+    make(guess);
     const ScaleDecision settled = SettledScale(requested, DesignSizeOf(design), guess);
     if (settled.program != guess) {
         // Connected while the first application goes, so that an X server
