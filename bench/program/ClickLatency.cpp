@@ -78,6 +78,27 @@ bool AudioServerThere()
 // One run of a clicking program: the time from each click after the first
 // to the start of its sound, and how many clicks brought none before the
 // next one.
+// The monitor's samples as they are read. A sample's time is its place after
+// the least delayed read: the recording starts at the latest moment that no
+// read came earlier than its samples were played.
+struct Recording {
+    std::vector<std::int16_t> samples;
+    std::string pending;
+    long long start = std::numeric_limits<long long>::max();
+
+    void add(const char* bytes, std::size_t size, long long readAt)
+    {
+        pending.append(bytes, size);
+        for (std::size_t i = 0; i + 1 < pending.size(); i += 2) {
+            std::int16_t sample;
+            std::memcpy(&sample, pending.data() + i, 2);
+            samples.push_back(sample);
+        }
+        pending.erase(0, pending.size() & ~std::size_t(1));
+        start = std::min(start, readAt - (long long)samples.size() * 1'000'000'000LL / Rate);
+    }
+};
+
 struct ClickRound {
     std::vector<double> latencies;
     int missed = 0;
@@ -96,12 +117,8 @@ ClickRound MeasureClicks(const fs::path& clickProgram, const fs::path& dir)
     usleep(300'000);
     Child program = spawn({clickProgram.string(), std::to_string(Counted + 1)}, dir);
 
-    // Every sample's time is its place in the recording after the least
-    // delayed read: the recording starts at the latest moment that no read
-    // came earlier than its samples were played.
-    std::vector<std::int16_t> samples;
-    std::string pending, printed;
-    long long start = std::numeric_limits<long long>::max();
+    Recording recording;
+    std::string printed;
     bool programOpen = program.pid >= 0;
     while (programOpen) {
         pollfd fds[2] = {{recorder.out, POLLIN, 0}, {program.out, POLLIN, 0}};
@@ -111,16 +128,8 @@ ClickRound MeasureClicks(const fs::path& clickProgram, const fs::path& dir)
         if (fds[0].revents & POLLIN) {
             const ssize_t n = read(recorder.out, buffer, sizeof buffer);
             const long long at = NowNs();
-            if (n > 0) {
-                pending.append(buffer, std::size_t(n));
-                for (std::size_t i = 0; i + 1 < pending.size(); i += 2) {
-                    std::int16_t sample;
-                    std::memcpy(&sample, pending.data() + i, 2);
-                    samples.push_back(sample);
-                }
-                pending.erase(0, pending.size() & ~std::size_t(1));
-                start = std::min(start, at - (long long)samples.size() * 1'000'000'000LL / Rate);
-            }
+            if (n > 0)
+                recording.add(buffer, std::size_t(n), at);
         }
         if (fds[1].revents & (POLLIN | POLLHUP)) {
             const ssize_t n = read(program.out, buffer, sizeof buffer);
@@ -142,13 +151,13 @@ ClickRound MeasureClicks(const fs::path& clickProgram, const fs::path& dir)
     std::string key;
     for (long long ns = 0; lines >> key >> ns;)
         if (key == "click-ns")
-            clicks.push_back((ns - start) * Rate / 1'000'000'000LL);
-    clicks.push_back((long long)samples.size());
+            clicks.push_back((ns - recording.start) * Rate / 1'000'000'000LL);
+    clicks.push_back((long long)recording.samples.size());
     // A sound counts for its click only when it starts before the next one.
     for (std::size_t click = 1; click + 1 < clicks.size(); ++click) {
         const long long from = std::max(0LL, clicks[click]);
         long long i = from;
-        while (i < clicks[click + 1] && std::abs(int(samples[std::size_t(i)])) < SoundLevel)
+        while (i < clicks[click + 1] && std::abs(int(recording.samples[std::size_t(i)])) < SoundLevel)
             ++i;
         if (i < clicks[click + 1])
             round.latencies.push_back(double(i - from) * 1000.0 / Rate);
@@ -174,11 +183,7 @@ double MeasureStartToSound(const fs::path& program, const fs::path& dir)
     usleep(300'000);
     const long long started = NowNs();
     Child child = spawn({program.string()}, dir);
-    // Timed as the clicks are: a sample's time is its place after the least
-    // delayed read.
-    std::vector<std::int16_t> samples;
-    std::string pending;
-    long long start = std::numeric_limits<long long>::max();
+    Recording recording;
     double taken = -1;
     while (taken < 0 && NowNs() - started < GiveUpMs * 1'000'000LL) {
         pollfd fds[1] = {{recorder.out, POLLIN, 0}};
@@ -189,15 +194,9 @@ double MeasureStartToSound(const fs::path& program, const fs::path& dir)
         const long long at = NowNs();
         if (n <= 0)
             break;
-        pending.append(buffer, std::size_t(n));
-        for (std::size_t i = 0; i + 1 < pending.size(); i += 2) {
-            std::int16_t sample;
-            std::memcpy(&sample, pending.data() + i, 2);
-            samples.push_back(sample);
-        }
-        pending.erase(0, pending.size() & ~std::size_t(1));
-        start = std::min(start, at - (long long)samples.size() * 1'000'000'000LL / Rate);
-        const long long from = std::max(0LL, (started - start) * Rate / 1'000'000'000LL);
+        recording.add(buffer, std::size_t(n), at);
+        const std::vector<std::int16_t>& samples = recording.samples;
+        const long long from = std::max(0LL, (started - recording.start) * Rate / 1'000'000'000LL);
         for (long long i = from; i < (long long)samples.size(); ++i)
             if (std::abs(int(samples[std::size_t(i)])) >= SoundLevel) {
                 taken = double(i - from) * 1000.0 / Rate;
