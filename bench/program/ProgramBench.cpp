@@ -231,6 +231,12 @@ int main(int argc, char* argv[])
     // before each is started to the first drawing into its window at the X
     // server, as a user would see them come up.
     const bool outside = display && (!platform || std::string(platform) == "xcb");
+    // Start-up from outside of a program in a folder; nothing without the X
+    // server, or where there is no such program (no earlier build given).
+    const auto startFromOutside = [&](const std::string& program, const fs::path& dir) {
+        return outside && !program.empty() ? suminosuke::bench::MeasureStartFromOutside({program}, dir)
+                                           : suminosuke::bench::OutsideStart{};
+    };
     Figure bareMs, form1Ms, silentMs, ratio, silentRatio;
     Figure bareOutsideMs, programOutsideMs, outsideRatio, bareCpuMs, programCpuMs, bareMappedMs, programMappedMs;
     Figure earlierOutsideMs, earlierRatio, earlierCpuMs, markedOutsideMs, markedRatio, earlierMarkedMs,
@@ -239,23 +245,13 @@ int main(int argc, char* argv[])
     for (int round = 0; round <= startRounds; ++round) {
         setenv("QT_SCALE_FACTOR", factor.c_str(), 1);
         const double b = FirstPaintMs(RunChild(bare, {}));
-        const suminosuke::bench::OutsideStart bareOutside =
-            outside ? suminosuke::bench::MeasureStartFromOutside({bare.string()}, run)
-                    : suminosuke::bench::OutsideStart{};
+        const suminosuke::bench::OutsideStart bareOutside = startFromOutside(bare.string(), run);
         unsetenv("QT_SCALE_FACTOR");
         const double f = FirstPaintMs(RunChild(form1, {}));
-        const suminosuke::bench::OutsideStart programOutside =
-            outside ? suminosuke::bench::MeasureStartFromOutside({SUMINOSUKE_PROGRAM}, run)
-                    : suminosuke::bench::OutsideStart{};
-        const suminosuke::bench::OutsideStart earlierOutside =
-            outside && !earlier.empty() ? suminosuke::bench::MeasureStartFromOutside({earlier}, run)
-                                        : suminosuke::bench::OutsideStart{};
-        const suminosuke::bench::OutsideStart markedOutside =
-            outside ? suminosuke::bench::MeasureStartFromOutside({SUMINOSUKE_PROGRAM}, marked)
-                    : suminosuke::bench::OutsideStart{};
-        const suminosuke::bench::OutsideStart earlierMarked =
-            outside && !earlier.empty() ? suminosuke::bench::MeasureStartFromOutside({earlier}, marked)
-                                        : suminosuke::bench::OutsideStart{};
+        const suminosuke::bench::OutsideStart programOutside = startFromOutside(SUMINOSUKE_PROGRAM, run);
+        const suminosuke::bench::OutsideStart earlierOutside = startFromOutside(earlier, run);
+        const suminosuke::bench::OutsideStart markedOutside = startFromOutside(SUMINOSUKE_PROGRAM, marked);
+        const suminosuke::bench::OutsideStart earlierMarked = startFromOutside(earlier, marked);
         fs::current_path(silent);
         const double s = FirstPaintMs(RunChild(form1, {}, true));
         fs::current_path(run);
