@@ -12,6 +12,7 @@
 // prints min / median / max (goal: every move's ink in the first frame).
 import { fileURLToPath } from 'node:url';
 import { Browser, serve } from '../../tests/web/chromium.mjs';
+import { median, spread } from './figures.mjs';
 
 const [site, roundsArgument] = process.argv.slice(2);
 if (!site) {
@@ -21,10 +22,6 @@ if (!site) {
 const rounds = Number(roundsArgument ?? 5);
 const serveTool = fileURLToPath(new URL('../../web/tools/serve', import.meta.url));
 const floorPages = fileURLToPath(new URL('./floors', import.meta.url));
-const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
-const spread = (values, digits = 2) => (values.length
-  ? `${Math.min(...values).toFixed(digits)} / ${median(values).toFixed(digits)} / ${Math.max(...values).toFixed(digits)}`
-  : 'none');
 const Width = 1080, Height = 810;
 const Rates = [60, 240];
 const StrokesPerRate = 6;
@@ -182,8 +179,8 @@ for (const rate of Rates) {
     const late = seen.filter((sample) => sample.frames > 0).length;
     medians[kind] = runs[kind].map((run) => median(run[rate].filter((s) => s.frames >= 0).map((s) => s.ms)));
     const gaps = samples.slice(1).map((sample, i) => sample.at - samples[i].at).filter((gap) => gap > 0 && gap < 100);
-    console.log(`  ${kind.padEnd(5)} event to frame ${spread(seen.map((s) => s.ms))} ms; a round's median `
-      + `${spread(medians[kind])} ms; ${samples.length} moves, ${late} shown a frame or more late, `
+    console.log(`  ${kind.padEnd(5)} event to frame ${spread(seen.map((s) => s.ms), 2)} ms; a round's median `
+      + `${spread(medians[kind], 2)} ms; ${samples.length} moves, ${late} shown a frame or more late, `
       + `${samples.length - seen.length} never seen; the page's moves ${median(gaps).toFixed(1)} ms apart (median)`);
     if (kind === 'site') {
       const within = late === 0 && seen.length === samples.length && samples.length > 0;
@@ -192,6 +189,6 @@ for (const rate of Rates) {
     }
   }
   const ratios = medians.site.map((value, i) => value / medians.floor[i]);
-  console.log(`  site / floor, a round's median against the same round's: ${spread(ratios)}`);
+  console.log(`  site / floor, a round's median against the same round's: ${spread(ratios, 2)}`);
 }
 process.exit(ok ? 0 : 1);

@@ -14,6 +14,7 @@
 import { readFileSync, readdirSync } from 'node:fs';
 import { fileURLToPath } from 'node:url';
 import { Browser, serve } from '../../tests/web/chromium.mjs';
+import { median, missed, spread } from './figures.mjs';
 
 const [site, roundsArgument, otherSite] = process.argv.slice(2);
 if (!site) {
@@ -24,13 +25,6 @@ const rounds = Number(roundsArgument ?? 3);
 const serveTool = fileURLToPath(new URL('../../web/tools/serve', import.meta.url));
 const Goals = { renderer: 150, voice: 50 };
 
-const sorted = (values) => [...values].sort((a, b) => a - b);
-const median = (values) => sorted(values)[Math.floor(values.length / 2)];
-const figures = (values, digits = 0) => {
-  const s = sorted(values);
-  return `${s[0].toFixed(digits)} / ${median(values).toFixed(digits)} / ${s.at(-1).toFixed(digits)}`;
-};
-const missed = (ok) => (ok ? '' : '  missed');
 
 // The PSS and the private memory (USS), in MB, of every renderer process
 // below the browser. PSS shares the libraries' pages among every process
@@ -161,16 +155,16 @@ try {
 }
 
 console.log(`${rounds} rounds in turns, each in a fresh browser; min / median / max over the rounds`);
-console.log(`empty page's renderer (floor): ${figures(floor, 1)} MB PSS, ${figures(floorUss, 1)} MB USS`);
+console.log(`empty page's renderer (floor): ${spread(floor, 1)} MB PSS, ${spread(floorUss, 1)} MB USS`);
 sites.forEach(([name, folder], index) => {
   const r = results[index];
   const medians = (values) => values.filter((_, i) => i % 2 === 0);
   const slowest = (values) => values.filter((_, i) => i % 2 === 1);
   console.log(`${name} (${folder}), after 160 kanji:`);
-  console.log(`  the page's renderer: ${figures(r.page, 1)} MB PSS (goal <= ${Goals.renderer} MB)${missed(median(r.page) <= Goals.renderer)}; ${(median(r.page) / median(floor)).toFixed(2)} x the floor`);
-  console.log(`  the page's renderer, private: ${figures(r.pageUss, 1)} MB USS; ${(median(r.pageUss) / median(floorUss)).toFixed(2)} x the floor`);
-  console.log(`  all renderers: ${figures(r.all, 1)} MB PSS`);
-  console.log(`  voices started: ${figures(r.heard)} of 160`);
-  console.log(`  tap to voice, first time: median ${figures(medians(r.first), 1)} ms, slowest ${figures(slowest(r.first), 1)} ms (goal <= ${Goals.voice} ms)${missed(median(slowest(r.first)) <= Goals.voice)}`);
-  console.log(`  tap to voice, heard before: median ${figures(medians(r.again), 1)} ms, slowest ${figures(slowest(r.again), 1)} ms (goal <= ${Goals.voice} ms)${missed(median(slowest(r.again)) <= Goals.voice)}`);
+  console.log(`  the page's renderer: ${spread(r.page, 1)} MB PSS (goal <= ${Goals.renderer} MB)${missed(median(r.page) <= Goals.renderer)}; ${(median(r.page) / median(floor)).toFixed(2)} x the floor`);
+  console.log(`  the page's renderer, private: ${spread(r.pageUss, 1)} MB USS; ${(median(r.pageUss) / median(floorUss)).toFixed(2)} x the floor`);
+  console.log(`  all renderers: ${spread(r.all, 1)} MB PSS`);
+  console.log(`  voices started: ${spread(r.heard)} of 160`);
+  console.log(`  tap to voice, first time: median ${spread(medians(r.first), 1)} ms, slowest ${spread(slowest(r.first), 1)} ms (goal <= ${Goals.voice} ms)${missed(median(slowest(r.first)) <= Goals.voice)}`);
+  console.log(`  tap to voice, heard before: median ${spread(medians(r.again), 1)} ms, slowest ${spread(slowest(r.again), 1)} ms (goal <= ${Goals.voice} ms)${missed(median(slowest(r.again)) <= Goals.voice)}`);
 });

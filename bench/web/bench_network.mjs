@@ -13,6 +13,7 @@
 // server for it (the server of that build).
 import { fileURLToPath } from 'node:url';
 import { Browser, serve } from '../../tests/web/chromium.mjs';
+import { median, missed, spread } from './figures.mjs';
 
 const [site, roundsArgument, otherSite] = process.argv.slice(2);
 if (!site) {
@@ -24,12 +25,6 @@ const serveTool = fileURLToPath(new URL('../../web/tools/serve', import.meta.url
 const Network = { offline: false, latency: 150, downloadThroughput: 1.5e6 / 8, uploadThroughput: 1.5e6 / 8 };
 const Goals = { usable: 1500, offline: 12000 };
 
-const sorted = (values) => [...values].sort((a, b) => a - b);
-const figures = (values, digits = 0) => {
-  const s = sorted(values);
-  return `${s[0].toFixed(digits)} / ${s[Math.floor(s.length / 2)].toFixed(digits)} / ${s.at(-1).toFixed(digits)}`;
-};
-const median = (values) => sorted(values)[Math.floor(values.length / 2)];
 
 // The network held for the page and, as they start, for its service workers.
 async function holdNetwork(browser) {
@@ -90,15 +85,14 @@ try {
   await Promise.all(servers.map((server) => server.stop()));
 }
 
-const missed = (ok) => (ok ? '' : '  missed');
 console.log(`${rounds} rounds in turns, each a first visit in a fresh browser at 1.5 Mbit/s and 150 ms; min / median / max`);
 sites.forEach(([name, folder], index) => {
   const r = results[index];
   console.log(`${name} (${folder}):`);
   const paintGoal = index === 0 && sites.length > 1
     ? ` (goal: no later than the other's)${missed(median(r.paint) <= median(results[1].paint) * 1.1)}` : '';
-  console.log(`  first paint: ${figures(r.paint)} ms${paintGoal}`);
-  console.log(`  all buttons usable: ${figures(r.usable)} ms (goal <= ${Goals.usable} ms)${missed(median(r.usable) <= Goals.usable)}`);
-  console.log(`  ready offline: ${figures(r.offline)} ms (goal <= ${Goals.offline} ms)${missed(median(r.offline) <= Goals.offline)}`);
-  console.log(`  requests of the service worker: ${figures(r.requests)}`);
+  console.log(`  first paint: ${spread(r.paint)} ms${paintGoal}`);
+  console.log(`  all buttons usable: ${spread(r.usable)} ms (goal <= ${Goals.usable} ms)${missed(median(r.usable) <= Goals.usable)}`);
+  console.log(`  ready offline: ${spread(r.offline)} ms (goal <= ${Goals.offline} ms)${missed(median(r.offline) <= Goals.offline)}`);
+  console.log(`  requests of the service worker: ${spread(r.requests)}`);
 });

@@ -24,6 +24,7 @@ import { join } from 'node:path';
 import { gzipSync } from 'node:zlib';
 import { fileURLToPath } from 'node:url';
 import { Browser, serve } from '../../tests/web/chromium.mjs';
+import { median, missed, spread } from './figures.mjs';
 
 const [site, roundsArgument, oldSite] = process.argv.slice(2);
 if (!site) {
@@ -33,11 +34,6 @@ if (!site) {
 const rounds = Number(roundsArgument ?? 3);
 const serveTool = fileURLToPath(new URL('../../web/tools/serve', import.meta.url));
 const floorPages = fileURLToPath(new URL('./floors', import.meta.url));
-const missed = (ok) => (ok ? '' : '  missed');
-const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
-const spread = (values, digits = 0) => (values.length
-  ? `${Math.min(...values).toFixed(digits)} / ${median(values).toFixed(digits)} / ${Math.max(...values).toFixed(digits)}`
-  : 'none');
 
 function files(folder) {
   return readdirSync(folder, { withFileTypes: true }).flatMap((entry) =>

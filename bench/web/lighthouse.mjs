@@ -13,6 +13,7 @@ import { tmpdir } from 'node:os';
 import { dirname, join } from 'node:path';
 import { createInterface } from 'node:readline';
 import { fileURLToPath } from 'node:url';
+import { median } from './figures.mjs';
 
 const args = process.argv.slice(2);
 let rounds = 3;
@@ -71,7 +72,6 @@ try {
   rmSync(out, { recursive: true, force: true });
 }
 
-const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
 for (const [i, site] of sites.entries()) {
   console.log(`${site} (${rounds} rounds, mobile preset):`);
   for (const [m, [name, , goal, goalText]] of Measures.entries()) {
