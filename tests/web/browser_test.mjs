@@ -746,6 +746,17 @@ try {
     await fourth.until("!document.getElementById('update').hidden", 'the notice of the new version');
     assert.match(await text(fourth, 'update'), /^あたらしい版が あります/);
     writeFileSync(join(out, 'update.png'), await fourth.screenshot());
+    // From here to the new version the old page fetches no voices ahead: such a
+    // request at the switch can keep the new version waiting for half a minute.
+    await fourth.evaluate(`(() => {
+      window.testVoicesAsked = 0;
+      const fetchFile = window.fetch;
+      window.fetch = (url, ...rest) => {
+        if (String(url).endsWith('.m4a')) ++window.testVoicesAsked;
+        return fetchFile(url, ...rest);
+      };
+      addEventListener('pagehide', () => sessionStorage.setItem('test-voices-asked', String(window.testVoicesAsked)));
+    })()`);
     await fourth.tap('#update-now');
     // Not during the drawing.
     assert.equal(await fourth.evaluate('window.suminosuke.busy() && window.testOldPage === true'), true);
@@ -764,6 +775,8 @@ try {
     }
     assert.equal(await fourth.evaluate("document.querySelector('meta[name=test-build]')?.content"), '2');
     assert.equal(await fourth.evaluate('window.testBuild'), 2);
+    assert.equal(await fourth.evaluate("sessionStorage.getItem('test-voices-asked')"), '0',
+      'the old page fetched voices ahead while the new version waited');
     await offlineReady(fourth);
     await fourth.evaluate("localStorage.setItem('speed.dat', ' 1 \\r\\n')");
     await schoolServer.stop();

@@ -408,10 +408,10 @@ async function main() {
   wireControls();
   wireStart();
   // Once every file is kept offline, the voices' files come from there ahead
-  // of their taps, between drawings.
+  // of their taps, between drawings, and not while a new version waits.
   const writingSounds = core.UTF8ToString(core._sm_writing_sounds()).split('\n').filter(Boolean);
   offlineCache.whenReady(() => sound.warm([...catalogue.map((entry) => entry.sound), ...writingSounds],
-    () => core._sm_busy() !== 0));
+    () => core._sm_busy() !== 0 || offlineCache.newVersionWaits()));
   offlineCache.start('sw.js');
   // A level saved in another tab of the site holds here too.
   addEventListener('storage', (event) => {

@@ -145,7 +145,7 @@ export class Sound {
   // Fetches the files of the named sounds ("活.wav") one after the other,
   // while nothing else is going on: from the offline cache, a voice then
   // starts a few milliseconds after its tap, not a few tens.
-  // `busy` holds them back while a drawing goes on.
+  // `busy` holds them back while a drawing goes on or a new version waits.
   async warm(wavNames, busy = () => false) {
     const pause = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
     for (const wavName of wavNames) {
@@ -364,6 +364,14 @@ export class OfflineCache {
     this.state = state;
     this.status.textContent = text;
     this.status.dataset.state = state;
+  }
+
+  // While a new version waits, the page asks the old one for nothing it can
+  // do without: Chromium lets the new version take over only once the old
+  // one has been idle, and a request that starts the old one again at the
+  // moment of the switch holds the new one back for its idle time, 30 s.
+  newVersionWaits() {
+    return Boolean(this.waiting);
   }
 
   // A new version is ready beside the running one.
