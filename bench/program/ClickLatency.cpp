@@ -172,6 +172,7 @@ ClickRound MeasureClicks(const fs::path& clickProgram, const fs::path& dir)
 double MeasureStartToSound(const fs::path& program, const fs::path& dir)
 {
     constexpr long long GiveUpMs = 5000;
+    constexpr long long QuietMs = 250, QuietWaitMs = 3000;
     // Recorded with a 5 ms latency, as the clicks are, the null sink's
     // monitor stops while the program's stream starts; 20 ms, as the
     // end-to-end tests record, goes on.
@@ -180,10 +181,28 @@ double MeasureStartToSound(const fs::path& program, const fs::path& dir)
                            dir);
     if (recorder.pid < 0)
         return -1;
-    usleep(300'000);
+    // The start waits for a quiet monitor: the sink may still play out what
+    // the program started before this one said when it was stopped.
+    Recording recording;
+    const long long listening = NowNs();
+    while (NowNs() - listening < QuietWaitMs * 1'000'000LL) {
+        pollfd fds[1] = {{recorder.out, POLLIN, 0}};
+        if (poll(fds, 1, 100) > 0) {
+            char buffer[4096];
+            const ssize_t n = read(recorder.out, buffer, sizeof buffer);
+            if (n <= 0)
+                break;
+            recording.add(buffer, std::size_t(n), NowNs());
+        }
+        const std::vector<std::int16_t>& samples = recording.samples;
+        const std::size_t quiet = std::size_t(QuietMs * Rate / 1000);
+        if (NowNs() - listening >= 300'000'000LL && samples.size() >= quiet &&
+            std::all_of(samples.end() - long(quiet), samples.end(),
+                        [](std::int16_t sample) { return std::abs(int(sample)) < SoundLevel; }))
+            break;
+    }
     const long long started = NowNs();
     Child child = spawn({program.string()}, dir);
-    Recording recording;
     double taken = -1;
     while (taken < 0 && NowNs() - started < GiveUpMs * 1'000'000LL) {
         pollfd fds[1] = {{recorder.out, POLLIN, 0}};
