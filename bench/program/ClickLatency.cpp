@@ -97,6 +97,21 @@ struct Recording {
         pending.erase(0, pending.size() & ~std::size_t(1));
         start = std::min(start, readAt - (long long)samples.size() * 1'000'000'000LL / Rate);
     }
+
+    // Adds what the recorder `fd` gives within `timeoutMs`; false once it
+    // has ended.
+    bool readFrom(int fd, int timeoutMs)
+    {
+        pollfd fds[1] = {{fd, POLLIN, 0}};
+        if (poll(fds, 1, timeoutMs) <= 0)
+            return true;
+        char buffer[4096];
+        const ssize_t n = read(fd, buffer, sizeof buffer);
+        if (n <= 0)
+            return false;
+        add(buffer, std::size_t(n), NowNs());
+        return true;
+    }
 };
 
 struct ClickRound {
@@ -185,15 +200,7 @@ double MeasureStartToSound(const fs::path& program, const fs::path& dir)
     // the program started before this one said when it was stopped.
     Recording recording;
     const long long listening = NowNs();
-    while (NowNs() - listening < QuietWaitMs * 1'000'000LL) {
-        pollfd fds[1] = {{recorder.out, POLLIN, 0}};
-        if (poll(fds, 1, 100) > 0) {
-            char buffer[4096];
-            const ssize_t n = read(recorder.out, buffer, sizeof buffer);
-            if (n <= 0)
-                break;
-            recording.add(buffer, std::size_t(n), NowNs());
-        }
+    while (NowNs() - listening < QuietWaitMs * 1'000'000LL && recording.readFrom(recorder.out, 100)) {
         const std::vector<std::int16_t>& samples = recording.samples;
         const std::size_t quiet = std::size_t(QuietMs * Rate / 1000);
         if (NowNs() - listening >= 300'000'000LL && samples.size() >= quiet &&
@@ -204,16 +211,7 @@ double MeasureStartToSound(const fs::path& program, const fs::path& dir)
     const long long started = NowNs();
     Child child = spawn({program.string()}, dir);
     double taken = -1;
-    while (taken < 0 && NowNs() - started < GiveUpMs * 1'000'000LL) {
-        pollfd fds[1] = {{recorder.out, POLLIN, 0}};
-        if (poll(fds, 1, 100) <= 0)
-            continue;
-        char buffer[4096];
-        const ssize_t n = read(recorder.out, buffer, sizeof buffer);
-        const long long at = NowNs();
-        if (n <= 0)
-            break;
-        recording.add(buffer, std::size_t(n), at);
+    while (taken < 0 && NowNs() - started < GiveUpMs * 1'000'000LL && recording.readFrom(recorder.out, 100)) {
         const std::vector<std::int16_t>& samples = recording.samples;
         const long long from = std::max(0LL, (started - recording.start) * Rate / 1'000'000'000LL);
         for (long long i = from; i < (long long)samples.size(); ++i)
