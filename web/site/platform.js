@@ -368,8 +368,8 @@ export class OfflineCache {
 
   // While a new version waits, the page asks the old one for nothing it can
   // do without: Chromium lets the new version take over only once the old
-  // one has been idle, and a request that starts the old one again at the
-  // moment of the switch holds the new one back for its idle time, 30 s.
+  // one is idle, and requests at the moment of the switch were seen to hold
+  // the new one back for half a minute.
   newVersionWaits() {
     return Boolean(this.waiting);
   }
