@@ -144,6 +144,39 @@ std::optional<std::vector<ServerStream>> ServerStreams()
     return streams;
 }
 
+// A recording of the default sink's monitor at a short latency. PulseAudio's
+// null sink, where the tests play, renders two seconds ahead while nothing
+// plays or records, and of that it takes back for a new stream no more than
+// the stream's own latency: the stream waits for the rest, up to two seconds,
+// whatever program plays it (pacat too), where a device's sink takes it all
+// back and plays the stream at once. While this recording runs, the null
+// sink renders only the recorder's latency ahead once what it rendered
+// before has gone by, which is when the first samples come.
+class MonitorRecording {
+public:
+    MonitorRecording()
+    {
+        QObject::connect(&recorder_, &QProcess::readyReadStandardOutput,
+                         [this] { taken_ += recorder_.readAllStandardOutput().size(); });
+        recorder_.start(QStringLiteral("parec"), {QStringLiteral("-d"), QStringLiteral("@DEFAULT_MONITOR@"),
+                                                  QStringLiteral("--latency-msec=20"), QStringLiteral("--raw")});
+    }
+    ~MonitorRecording()
+    {
+        recorder_.kill();
+        recorder_.waitForFinished();
+    }
+    // Whether samples come within the time given.
+    bool records(int timeoutMs)
+    {
+        return QTest::qWaitFor([this] { return taken_ > 0; }, timeoutMs);
+    }
+
+private:
+    QProcess recorder_;
+    qint64 taken_ = 0;
+};
+
 // Shows a window, so that a QtSound made now loads its module.
 struct PaintedWindow {
     PaintedWindow()
@@ -383,6 +416,10 @@ void SoundTest::voicesShareOneStream()
         QSKIP("no audio server to ask for the streams it plays");
     // The server lets the streams of the cases before go in its own time.
     QTRY_VERIFY_WITH_TIMEOUT(ServerStreams()->empty(), 3000);
+    // The first voice's stream plays at once, as on a device, and is the
+    // one that every later voice plays on.
+    MonitorRecording recording;
+    QVERIFY2(recording.records(3000), "parec records nothing of the sink's monitor");
     PaintedWindow window;
     QVERIFY(window.exposed);
     QtSound sound(QStringLiteral(SUMINOSUKE_SOUND_MODULE));
