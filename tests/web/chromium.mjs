@@ -3,7 +3,7 @@
 // profile each time, no network but the site's. For the browser test and the
 // benchmark.
 import { spawn } from 'node:child_process';
-import { mkdtempSync, rmSync } from 'node:fs';
+import { mkdirSync, mkdtempSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 
@@ -64,9 +64,18 @@ for (const signal of ['SIGINT', 'SIGTERM', 'SIGHUP']) {
   });
 }
 
+// A school's browser is set up in Japanese and never offers to translate the
+// site. Debian's Chromium speaks English only without its language packs, and
+// while it offers to translate a Japanese page, its display compositor draws
+// two more render passes at every frame of a drawing: the profile turns the
+// offer off.
+const SchoolPreferences = { translate: { enabled: false } };
+
 export class Browser {
   static async launch({ width = 1024, height = 768, extraArguments = [] } = {}) {
     const profile = mkdtempSync(join(tmpdir(), 'suminosuke-chromium-'));
+    mkdirSync(join(profile, 'Default'));
+    writeFileSync(join(profile, 'Default', 'Preferences'), JSON.stringify(SchoolPreferences));
     const args = [
       '--headless', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
       '--disable-component-update', '--disable-sync', '--remote-debugging-pipe', `--user-data-dir=${profile}`,
