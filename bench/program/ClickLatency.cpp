@@ -187,7 +187,9 @@ ClickRound MeasureClicks(const fs::path& clickProgram, const fs::path& dir)
 double MeasureStartToSound(const fs::path& program, const fs::path& dir)
 {
     constexpr long long GiveUpMs = 5000;
-    constexpr long long QuietMs = 250, QuietWaitMs = 3000;
+    // The recorder's own start (the old fixed wait), then a quarter of a
+    // second without sound, for at most 3 s.
+    constexpr long long RecorderStartMs = 300, QuietMs = 250, QuietWaitMs = 3000;
     // Recorded with a 5 ms latency, as the clicks are, the null sink's
     // monitor stops while the program's stream starts; 20 ms, as the
     // end-to-end tests record, goes on.
@@ -200,10 +202,10 @@ double MeasureStartToSound(const fs::path& program, const fs::path& dir)
     // the program started before this one said when it was stopped.
     Recording recording;
     const long long listening = NowNs();
+    const std::size_t quiet = std::size_t(QuietMs * Rate / 1000);
     while (NowNs() - listening < QuietWaitMs * 1'000'000LL && recording.readFrom(recorder.out, 100)) {
         const std::vector<std::int16_t>& samples = recording.samples;
-        const std::size_t quiet = std::size_t(QuietMs * Rate / 1000);
-        if (NowNs() - listening >= 300'000'000LL && samples.size() >= quiet &&
+        if (NowNs() - listening >= RecorderStartMs * 1'000'000LL && samples.size() >= quiet &&
             std::all_of(samples.end() - long(quiet), samples.end(),
                         [](std::int16_t sample) { return std::abs(int(sample)) < SoundLevel; }))
             break;

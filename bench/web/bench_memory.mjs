@@ -25,7 +25,6 @@ const rounds = Number(roundsArgument ?? 3);
 const serveTool = fileURLToPath(new URL('../../web/tools/serve', import.meta.url));
 const Goals = { renderer: 150, voice: 50 };
 
-
 // The PSS and the private memory (USS), in MB, of every renderer process
 // below the browser. PSS shares the libraries' pages among every process
 // that maps them, the other browsers on the machine included; USS does not.

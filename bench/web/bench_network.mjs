@@ -25,7 +25,6 @@ const serveTool = fileURLToPath(new URL('../../web/tools/serve', import.meta.url
 const Network = { offline: false, latency: 150, downloadThroughput: 1.5e6 / 8, uploadThroughput: 1.5e6 / 8 };
 const Goals = { usable: 1500, offline: 12000 };
 
-
 // The network held for the page and, as they start, for its service workers.
 async function holdNetwork(browser) {
   const workerRequests = { count: 0 };
